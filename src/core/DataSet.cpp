@@ -1,0 +1,383 @@
+#include "DataSet.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("yyyy-MM-dd");
+const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// Values go to the database in one form whatever the driver: dates as texts, flags as 0/1.
+QVariant ToDatabase(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? QVariant(value.toDate().toString(DateFormat)) : QVariant();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid() ? QVariant(value.toDateTime().toString(DateTimeFormat)) : QVariant();
+    case QMetaType::Bool:
+        return QVariant(value.toBool() ? 1 : 0);
+    default:
+        return value;
+    }
+}
+
+bool IsNameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+} // namespace
+
+bool Field::IsNull() const
+{
+    return value_.isNull();
+}
+
+QString Field::AsString() const
+{
+    return value_.isNull() ? QString() : value_.toString();
+}
+
+int Field::AsInteger() const
+{
+    return static_cast<int>(AsLargeInt());
+}
+
+qint64 Field::AsLargeInt() const
+{
+    if (value_.typeId() == QMetaType::Double)
+        return static_cast<qint64>(std::llround(value_.toDouble()));
+    return value_.toLongLong();
+}
+
+Money Field::AsMoney() const
+{
+    return AsLargeInt();
+}
+
+double Field::AsFloat() const
+{
+    return value_.toDouble();
+}
+
+bool Field::AsBoolean() const
+{
+    if (value_.typeId() == QMetaType::QString) {
+        const QString text = value_.toString().trimmed();
+        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (text.toLongLong() != 0);
+    }
+    return value_.toLongLong() != 0 || value_.toBool();
+}
+
+QDate Field::AsDate() const
+{
+    if (value_.typeId() == QMetaType::QDate || value_.typeId() == QMetaType::QDateTime)
+        return value_.toDate();
+    return QDate::fromString(value_.toString().left(10), DateFormat);
+}
+
+QDateTime Field::AsDateTime() const
+{
+    if (value_.typeId() == QMetaType::QDateTime || value_.typeId() == QMetaType::QDate)
+        return value_.toDateTime();
+    const QString text = value_.toString();
+    if (text.size() <= 10)
+        return AsDate().startOfDay();
+    return QDateTime::fromString(text.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')), DateTimeFormat);
+}
+
+QByteArray Field::AsBytes() const
+{
+    return value_.toByteArray();
+}
+
+DataSet::DataSet(const QString &name, QObject *parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+QSqlDatabase DataSet::Connection() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+void DataSet::Clear()
+{
+    lines_.clear();
+    StatementChanged();
+}
+
+DataSet &DataSet::Add(const QString &line)
+{
+    lines_.append(line);
+    StatementChanged();
+    return *this;
+}
+
+void DataSet::SetSQL(const QString &text)
+{
+    lines_ = QStringList{text};
+    StatementChanged();
+}
+
+void DataSet::StatementChanged()
+{
+    params_.clear();
+    if (active_)
+        Close();
+}
+
+DataSet &DataSet::ParamByName(const QString &name, const QVariant &value)
+{
+    params_.insert(name.toLower(), value);
+    return *this;
+}
+
+// Replaces ":name" outside quotes with positional markers, so that one name may
+// stand several times and names match whatever their letter case.
+DataSet::Statement DataSet::Prepare() const
+{
+    const QString text = SQLText();
+    Statement statement;
+    statement.sql.reserve(text.size());
+    QChar quote;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            statement.sql.append(c);
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            statement.sql.append(c);
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char(':')) {
+            statement.sql.append(QLatin1String("::"));
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < text.size() && IsNameStart(text.at(i + 1))) {
+            int end = i + 1;
+            while (end < text.size() && IsNameChar(text.at(end)))
+                ++end;
+            statement.parameterOrder.append(text.mid(i + 1, end - i - 1).toLower());
+            statement.sql.append(QLatin1Char('?'));
+            i = end - 1;
+            continue;
+        }
+        statement.sql.append(c);
+    }
+    return statement;
+}
+
+QSqlQuery DataSet::Execute() const
+{
+    QSqlDatabase db = Connection();
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("Koneksi database belum terbuka."));
+    const Statement statement = Prepare();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.sql))
+        throw DatabaseError(query.lastError().text());
+    for (int i = 0; i < statement.parameterOrder.size(); ++i) {
+        const QString &name = statement.parameterOrder.at(i);
+        const auto value = params_.constFind(name);
+        if (value == params_.constEnd())
+            throw DatabaseError(QStringLiteral("Parameter :%1 belum diisi pada %2.").arg(name, objectName()));
+        query.bindValue(i, ToDatabase(*value));
+    }
+    if (!query.exec())
+        throw DatabaseError(query.lastError().text());
+    return query;
+}
+
+void DataSet::Open()
+{
+    if (active_)
+        Close();
+    QSqlQuery query = Execute();
+    const QSqlRecord record = query.record();
+    fieldNames_.clear();
+    fieldIndex_.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        fieldNames_.append(record.fieldName(i));
+        fieldIndex_.insert(record.fieldName(i).toLower(), i);
+    }
+    const int columns = record.count();
+    cells_.clear();
+    rowCount_ = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            cells_.append(query.value(c));
+        ++rowCount_;
+    }
+    active_ = true;
+    current_ = 0;
+    bof_ = true;
+    eof_ = rowCount_ == 0;
+    emit RowsReset();
+    emit CurrentChanged(RecNo());
+}
+
+void DataSet::Refresh()
+{
+    const int recNo = RecNo();
+    Open();
+    if (recNo > 1)
+        SetRecNo(qMin(recNo, rowCount_));
+}
+
+void DataSet::Close()
+{
+    const bool wasActive = active_;
+    active_ = false;
+    cells_.clear();
+    fieldNames_.clear();
+    fieldIndex_.clear();
+    rowCount_ = 0;
+    current_ = 0;
+    eof_ = bof_ = true;
+    if (wasActive) {
+        emit RowsReset();
+        emit CurrentChanged(0);
+    }
+}
+
+int DataSet::ExecSQL()
+{
+    if (active_)
+        Close();
+    return Execute().numRowsAffected();
+}
+
+void DataSet::SetCurrent(int index)
+{
+    if (rowCount_ == 0)
+        return;
+    index = qBound(0, index, rowCount_ - 1);
+    const bool moved = index != current_;
+    current_ = index;
+    if (moved)
+        emit CurrentChanged(RecNo());
+}
+
+void DataSet::SetRecNo(int recNo)
+{
+    eof_ = bof_ = rowCount_ == 0;
+    SetCurrent(recNo - 1);
+}
+
+void DataSet::First()
+{
+    bof_ = true;
+    eof_ = rowCount_ == 0;
+    SetCurrent(0);
+}
+
+void DataSet::Next()
+{
+    bof_ = rowCount_ == 0;
+    if (current_ + 1 >= rowCount_) {
+        eof_ = true;
+        return;
+    }
+    SetCurrent(current_ + 1);
+}
+
+void DataSet::Prior()
+{
+    eof_ = rowCount_ == 0;
+    if (current_ == 0) {
+        bof_ = true;
+        return;
+    }
+    SetCurrent(current_ - 1);
+}
+
+void DataSet::Last()
+{
+    eof_ = true;
+    bof_ = rowCount_ == 0;
+    SetCurrent(rowCount_ - 1);
+}
+
+bool DataSet::Locate(const QString &fieldName, const QVariant &value)
+{
+    const int column = FieldIndex(fieldName);
+    if (column < 0)
+        throw DatabaseError(QStringLiteral("Kolom %1 tidak ada pada %2.").arg(fieldName, objectName()));
+    const bool isText = value.typeId() == QMetaType::QString;
+    const QVariant wanted = ToDatabase(value);
+    for (int row = 0; row < rowCount_; ++row) {
+        const QVariant &cell = Value(row, column);
+        const bool same = isText ? cell.toString().compare(value.toString(), Qt::CaseInsensitive) == 0
+                                 : (!cell.isNull() && cell.toString() == wanted.toString());
+        if (same) {
+            eof_ = bof_ = false;
+            SetCurrent(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+int DataSet::FieldIndex(const QString &fieldName) const
+{
+    return fieldIndex_.value(fieldName.toLower(), -1);
+}
+
+Field DataSet::FieldByName(const QString &fieldName) const
+{
+    const int column = FieldIndex(fieldName);
+    if (column < 0)
+        throw DatabaseError(QStringLiteral("Kolom %1 tidak ada pada %2.").arg(fieldName, objectName()));
+    if (rowCount_ == 0)
+        return Field();
+    return Field(Value(current_, column));
+}
+
+const QVariant &DataSet::Value(int row, int column) const
+{
+    return cells_.at(row * fieldNames_.size() + column);
+}
+
+Field DataSet::FieldAt(int row, const QString &fieldName) const
+{
+    const int column = FieldIndex(fieldName);
+    if (column < 0)
+        throw DatabaseError(QStringLiteral("Kolom %1 tidak ada pada %2.").arg(fieldName, objectName()));
+    return Field(Value(row, column));
+}
+
+TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
+{
+    if (!db_.transaction())
+        throw DatabaseError(db_.lastError().text());
+    open_ = true;
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (open_)
+        db_.rollback();
+}
+
+void TransactionGuard::Commit()
+{
+    if (!db_.commit())
+        throw DatabaseError(db_.lastError().text());
+    open_ = false;
+}

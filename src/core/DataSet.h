@@ -1,0 +1,149 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <stdexcept>
+
+// A failed statement or a misused data set. Event handlers catch it where their
+// window shows or swallows errors (see RunGuarded and RunSwallowed).
+class DatabaseError : public std::runtime_error
+{
+public:
+    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// One value of a record, read in the type the caller needs.
+class Field
+{
+public:
+    Field() = default;
+    explicit Field(QVariant value) : value_(std::move(value)) {}
+
+    const QVariant &Value() const { return value_; }
+    bool IsNull() const;
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    Money AsMoney() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    // Dates are kept as "yyyy-MM-dd" texts; date and time as "yyyy-MM-dd hh:mm:ss".
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+    QByteArray AsBytes() const;
+
+private:
+    QVariant value_;
+};
+
+// A named query with its SQL text, its parameters and, once opened, all its rows
+// (a static cursor). Windows fill a data set with their statement, bind named
+// parameters (":name", case-insensitive) and open or execute it; grids and reports
+// read the rows and follow the current record.
+class DataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DataSet(const QString &name, QObject *parent = nullptr);
+
+    QString Name() const { return objectName(); }
+    void SetConnectionName(const QString &connectionName) { connectionName_ = connectionName; }
+    QSqlDatabase Connection() const;
+
+    // Building the statement. Changing it closes the data set and forgets the parameters.
+    void Clear();
+    DataSet &Add(const QString &line);
+    void SetSQL(const QString &text);
+    QString SQLText() const { return lines_.join(QLatin1Char('\n')); }
+    DataSet &ParamByName(const QString &name, const QVariant &value);
+
+    // Runs the statement and fetches every row; the first row becomes current.
+    void Open();
+    // Runs the statement again with the same parameters, keeping the current record number where it can.
+    void Refresh();
+    void Close();
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int ExecSQL();
+    bool Active() const { return active_; }
+
+    int RecordCount() const { return rowCount_; }
+    bool IsEmpty() const { return rowCount_ == 0; }
+    // 1 for the first record; 0 when there is none.
+    int RecNo() const { return rowCount_ == 0 ? 0 : current_ + 1; }
+    void SetRecNo(int recNo);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    // Moves to the first record whose field equals the value (texts ignore letter case).
+    bool Locate(const QString &fieldName, const QVariant &value);
+
+    int FieldCount() const { return fieldNames_.size(); }
+    const QStringList &FieldNames() const { return fieldNames_; }
+    // -1 when there is no such field.
+    int FieldIndex(const QString &fieldName) const;
+    bool HasField(const QString &fieldName) const { return FieldIndex(fieldName) >= 0; }
+    // A field of the current record; throws when the field does not exist.
+    Field FieldByName(const QString &fieldName) const;
+    const QVariant &Value(int row, int column) const;
+    Field FieldAt(int row, const QString &fieldName) const;
+
+signals:
+    // The rows were replaced (opened, refreshed or closed).
+    void RowsReset();
+    // The current record moved; the argument is the new RecNo.
+    void CurrentChanged(int recNo);
+
+private:
+    struct Statement
+    {
+        QString sql;
+        QStringList parameterOrder;
+    };
+    Statement Prepare() const;
+    QSqlQuery Execute() const;
+    void SetCurrent(int index);
+    void StatementChanged();
+
+    QString connectionName_;
+    QStringList lines_;
+    QHash<QString, QVariant> params_;
+    QStringList fieldNames_;
+    QHash<QString, int> fieldIndex_;
+    QVector<QVariant> cells_;
+    int rowCount_ = 0;
+    int current_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool active_ = false;
+};
+
+// Opens a transaction and rolls it back when it goes out of scope without Commit().
+class TransactionGuard
+{
+public:
+    explicit TransactionGuard(QSqlDatabase db);
+    ~TransactionGuard();
+    void Commit();
+
+    TransactionGuard(const TransactionGuard &) = delete;
+    TransactionGuard &operator=(const TransactionGuard &) = delete;
+
+private:
+    QSqlDatabase db_;
+    bool open_ = false;
+};

@@ -1,0 +1,108 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <exception>
+
+namespace {
+QtDialogs qtDialogs;
+Dialogs *installed = nullptr;
+std::function<void(const PreparedReport &)> reportViewer;
+
+QWidget *ActiveWindow()
+{
+    return QApplication::activeWindow();
+}
+
+QString Title()
+{
+    return QApplication::applicationDisplayName();
+}
+} // namespace
+
+Dialogs &Dialogs::Instance()
+{
+    return installed ? *installed : qtDialogs;
+}
+
+void Dialogs::Install(Dialogs *dialogs)
+{
+    installed = dialogs;
+}
+
+void QtDialogs::Message(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, Title(), text, QMessageBox::Ok, ActiveWindow());
+    box.exec();
+}
+
+void QtDialogs::Information(const QString &text)
+{
+    QMessageBox::information(ActiveWindow(), Title(), text);
+}
+
+void QtDialogs::Warning(const QString &text)
+{
+    QMessageBox::warning(ActiveWindow(), Title(), text);
+}
+
+void QtDialogs::Error(const QString &text)
+{
+    QMessageBox::critical(ActiveWindow(), Title(), text);
+}
+
+bool QtDialogs::Confirm(const QString &text)
+{
+    return QMessageBox::question(ActiveWindow(), Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QString QtDialogs::OpenFile(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(ActiveWindow(), title, folder, filter);
+}
+
+QString QtDialogs::SaveFile(const QString &title, const QString &suggestedPath, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(ActiveWindow(), title, suggestedPath, filter);
+}
+
+bool QtDialogs::OpenDocument(const QString &path)
+{
+    return QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtDialogs::ShowReport(const PreparedReport &report)
+{
+    if (reportViewer)
+        reportViewer(report);
+}
+
+void QtDialogs::SetReportViewer(std::function<void(const PreparedReport &)> viewer)
+{
+    reportViewer = std::move(viewer);
+}
+
+void RunGuarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        dialogs().Error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        dialogs().Error(QStringLiteral("Terjadi kesalahan yang tidak dikenal."));
+    }
+}
+
+void RunSwallowed(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (...) {
+    }
+}

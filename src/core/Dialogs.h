@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+class PreparedReport;
+
+// Every message box, question, file dialog, opened document and shown report goes
+// through here, so that tests can answer in place of the user.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A plain message box with one OK button.
+    virtual void Message(const QString &text) = 0;
+    virtual void Information(const QString &text) = 0;
+    virtual void Warning(const QString &text) = 0;
+    virtual void Error(const QString &text) = 0;
+    // A Yes/No question; true only for Yes.
+    virtual bool Confirm(const QString &text) = 0;
+    // The chosen file's full path, or an empty text when the user cancels.
+    virtual QString OpenFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QString SaveFile(const QString &title, const QString &suggestedPath, const QString &filter) = 0;
+    // Opens a document with the system's program for it; false when that fails.
+    virtual bool OpenDocument(const QString &path) = 0;
+    // Shows a prepared report in the preview (modal).
+    virtual void ShowReport(const PreparedReport &report) = 0;
+
+    static Dialogs &Instance();
+    // Installs an implementation (not owned); nullptr restores the Qt one.
+    static void Install(Dialogs *dialogs);
+};
+
+inline Dialogs &dialogs()
+{
+    return Dialogs::Instance();
+}
+
+// The Qt message boxes and file dialogs. The report preview belongs to the report
+// library, which hands it in through SetReportViewer.
+class QtDialogs : public Dialogs
+{
+public:
+    void Message(const QString &text) override;
+    void Information(const QString &text) override;
+    void Warning(const QString &text) override;
+    void Error(const QString &text) override;
+    bool Confirm(const QString &text) override;
+    QString OpenFile(const QString &title, const QString &folder, const QString &filter) override;
+    QString SaveFile(const QString &title, const QString &suggestedPath, const QString &filter) override;
+    bool OpenDocument(const QString &path) override;
+    void ShowReport(const PreparedReport &report) override;
+
+    static void SetReportViewer(std::function<void(const PreparedReport &)> viewer);
+};
+
+// Runs an event handler's body; an exception is shown in a plain error box and goes no further.
+void RunGuarded(const std::function<void()> &body);
+// Runs an event handler's body whose errors are meant to pass without a message.
+void RunSwallowed(const std::function<void()> &body);

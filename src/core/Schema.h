@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The database file of this program: its schema, its marks and its initial content.
+namespace Schema {
+
+// Marks written into every database this program creates, so that it knows its own files.
+constexpr int ApplicationId = 0x44525641;  // "DRVA"
+constexpr int Version = 1;
+
+struct FirstUser
+{
+    QString name;
+    QString password;
+    QString fullName;
+};
+
+// Writes a new database at path: tables, views, indexes, the group "Administrator"
+// with every right, and the first user of that group. Refuses an existing file.
+// Throws DatabaseError on failure and leaves no file behind.
+void CreateDatabase(const QString &path, const FirstUser &user);
+
+// True when the open connection holds a database of this program in a version it can use.
+bool IsProgramDatabase(QSqlDatabase db);
+
+// True when the file starts like an SQLite database (checked before opening, so that
+// nothing is ever written to a file of another kind).
+bool LooksLikeSQLite(const QString &path);
+
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+// The one data module: the connection, the shared queries every window fills and
+// opens, and the login state of the running program.
+class TDM : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // Closes the connection, then opens the file at path. True only for a database
+    // of this program; otherwise the connection stays closed and the file untouched.
+    bool ConnectDatabase(const QString &path);
+    void Disconnect();
+    bool Connected() const;
+    QSqlDatabase Koneksi() const;
+    QString ConnectionName() const { return connectionName_; }
+
+    // General-purpose queries.
+    DataSet Aselect{QStringLiteral("Aselect")};
+    DataSet Ainsert{QStringLiteral("Ainsert")};
+    DataSet Aupdate{QStringLiteral("Aupdate")};
+    DataSet Adelete{QStringLiteral("Adelete")};
+    DataSet ATampil{QStringLiteral("ATampil")};
+    DataSet AMenu{QStringLiteral("AMenu")};
+    // Queries per subject; grids are bound to them.
+    DataSet ADOQIDENTITAS{QStringLiteral("ADOQIDENTITAS")};
+    DataSet APeriode{QStringLiteral("APeriode")};
+    DataSet AKelas{QStringLiteral("AKelas")};
+    DataSet ASiswa{QStringLiteral("ASiswa")};
+    DataSet AKelasRight{QStringLiteral("AKelasRight")};
+    DataSet AkelasLeft{QStringLiteral("AkelasLeft")};
+    DataSet ASelectRight{QStringLiteral("ASelectRight")};
+    DataSet AselectLeft{QStringLiteral("AselectLeft")};
+    DataSet AJenisPembayaran{QStringLiteral("AJenisPembayaran")};
+    DataSet ABilling{QStringLiteral("ABilling")};
+    DataSet ABilling2{QStringLiteral("ABilling2")};
+    DataSet APembayaran{QStringLiteral("APembayaran")};
+    DataSet ATunggakan{QStringLiteral("ATunggakan")};
+    DataSet ABank{QStringLiteral("ABank")};
+    DataSet AUser{QStringLiteral("AUser")};
+    DataSet AGroup{QStringLiteral("AGroup")};
+
+    QList<DataSet *> DataSets();
+
+    // Login state.
+    QString LoginUser;
+    QString LoginPassword;
+    QString LoginFullName;
+    bool LoggedIn = false;
+
+private:
+    QString connectionName_;
+};
+
+// The data module of the running program.
+extern TDM *DM;
+
+// The database file the program is connected to (empty when none).
+extern QString CurrentDatabasePath;
+
+// main.ini beside the executable, section [Database], key Path.
+QString ConfigFilePath();
+QString ConfiguredDatabasePath();
+bool SaveConfiguredDatabasePath(const QString &path);
+// The file opened at start: the one main.ini names when it is a file, else
+// Database/DEMODorvana.db under the working directory.
+QString StartupDatabasePath();

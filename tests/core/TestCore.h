@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // schema
+    void viewsHaveTheirColumnsInOrder_data();
+    void viewsHaveTheirColumnsInOrder();
+    void uniqueIndexesRefuseDuplicates_data();
+    void uniqueIndexesRefuseDuplicates();
+    void relationshipsRefuseOrphansAndDeletesInUse_data();
+    void relationshipsRefuseOrphansAndDeletesInUse();
+    void columnsHaveTheirDefaults();
+    void initialContentHasAdministratorWithEveryRight();
+    void textComparisonsIgnoreLetterCase();
+    void creatingOverAnExistingFileIsRefused();
+
+    // connection
+    void connectRefusesWhatIsNotOurDatabase_data();
+    void connectRefusesWhatIsNotOurDatabase();
+    void connectOpensOurDatabaseAndClosesTheOldOne();
+    void startupPathFollowsMainIni();
+
+    // money helpers
+    void parseMoney_data();
+    void parseMoney();
+    void formatMoney_data();
+    void formatMoney();
+    void numberToWords_data();
+    void numberToWords();
+
+    // data sets and grids
+    void dataSetBindsParametersByName();
+    void dataSetWalksRecordsLikeACursor();
+    void dataSetReportsErrors();
+    void transactionGuardRollsBackUnlessCommitted();
+    void drawgridNumbersAndColours_data();
+    void drawgridNumbersAndColours();
+    void gridAndDataSetKeepTheSameRow();
+    void gridShowsAktifCaptions();
+
+    // entry control
+    void apEditKeyRules_data();
+    void apEditKeyRules();
+    void apEditShiftEnterMovesBack();
+    void apEditRestoresColoursOnExit();
+
+    // start-up
+    void splashGaugeTicks();
+    void idsAreUniqueInATightLoop();
+    void koneksiWindowConnectsAndRemembersThePath();
+    void koneksiWindowStaysSilentOnFailure();
+    void mainWindowReportsAFailedConnection();
+};

@@ -1,0 +1,5 @@
+#include "TestCore.h"
+
+#include <QtTest>
+
+QTEST_MAIN(TestCore)

@@ -1,0 +1,142 @@
+#include "TestCore.h"
+
+#include "Frm_KoneksiDB.h"
+#include "Ids.h"
+#include "Schema.h"
+#include "TestSupport.h"
+#include "UMain.h"
+#include "USplash.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+void TestCore::splashGaugeTicks()
+{
+    TFrmSplash splash;
+    QCOMPARE(splash.size(), QSize(599, 270));
+    QCOMPARE(splash.ggLoading->size(), QSize(135, 20));
+    QCOMPARE(splash.Timer->interval(), 100);
+    splash.Timer->stop();
+    QSignalSpy accepted(&splash, &QDialog::accepted);
+
+    QList<int> values{splash.ggLoading->value()};
+    QList<int> intervals;
+    for (int tick = 0; tick < 60 && splash.ggLoading->value() < 100; ++tick) {
+        splash.TimerTimer();
+        values.append(splash.ggLoading->value());
+        intervals.append(splash.Timer->interval());
+    }
+    QList<int> expected;
+    for (int p = 0; p <= 72; p += 3)
+        expected.append(p);
+    for (int p = 73; p <= 100; ++p)
+        expected.append(p);
+    QCOMPARE(values, expected);
+    QCOMPARE(intervals.count(150), 24);
+    QCOMPARE(intervals.count(80), 28);
+    QCOMPARE(intervals.indexOf(80), 24);
+    QCOMPARE(accepted.count(), 0);
+
+    splash.Timer->start();
+    splash.TimerTimer();
+    QVERIFY(!splash.Timer->isActive());
+    QCOMPARE(accepted.count(), 1);
+}
+
+void TestCore::idsAreUniqueInATightLoop()
+{
+    QSet<QString> ids;
+    for (int i = 0; i < 300; ++i) {
+        const QString id = Ids::NewId();
+        QCOMPARE(id.size(), 17);
+        ids.insert(id);
+    }
+    QCOMPARE(ids.size(), 300);
+
+    // A clock that stands still: each id waits for the next millisecond.
+    FixedClock clock(QDateTime(QDate(2030, 3, 5), QTime(14, 7, 9, 45)));
+    Clock::Install(&clock);
+    const QString first = Ids::NewId();
+    const QString second = Ids::NewId();
+    Clock::Install(nullptr);
+    QCOMPARE(first, QStringLiteral("20300305140709045"));
+    QCOMPARE(second, QStringLiteral("20300305140709046"));
+}
+
+void TestCore::koneksiWindowConnectsAndRemembersThePath()
+{
+    TestWorld world;
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("sekolah.db"));
+    Schema::CreateDatabase(other, {"kasir", "x", "Kasir"});
+    QFile::remove(ConfigFilePath());
+
+    TFrmKoneksiDB window;
+    window.show();
+    QVERIFY(window.ELokasi->text().isEmpty());
+    world.dialogs.files.enqueue(other);
+    window.BtnCariLokasi->click();
+    QCOMPARE(window.ELokasi->text(), other);
+    QCOMPARE(world.dialogs.lastFolder, QCoreApplication::applicationDirPath());
+
+    window.BtnConnect->click();
+    QVERIFY(world.Dm().Connected());
+    QCOMPARE(CurrentDatabasePath, other);
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(QSettings(ConfigFilePath(), QSettings::IniFormat).value("Database/Path").toString(), other);
+    QCOMPARE(StartupDatabasePath(), other);
+    QFile::remove(ConfigFilePath());
+}
+
+void TestCore::koneksiWindowStaysSilentOnFailure()
+{
+    TestWorld world;
+    QFile::remove(ConfigFilePath());
+    TFrmKoneksiDB window;
+    window.show();
+    window.ELokasi->setText(world.FolderPath() + QStringLiteral("/tidak-ada.db"));
+    window.BtnConnect->click();
+    QVERIFY(world.dialogs.shown.isEmpty());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.ELokasi->text(), world.FolderPath() + QStringLiteral("/tidak-ada.db"));
+    QVERIFY(!world.Dm().Connected());
+    QVERIFY(!QFile::exists(ConfigFilePath()));
+
+    window.BtnClose->click();
+    QVERIFY(!window.isVisible());
+}
+
+void TestCore::mainWindowReportsAFailedConnection()
+{
+    TestWorld world;
+    QFile::remove(ConfigFilePath());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(world.FolderPath());
+    TFrmMain window;
+    window.FormShow();
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database GAGAL ATUR Koneksi database"));
+    QVERIFY(!world.Dm().Connected());
+
+    // Started in a folder that holds Database/DEMODorvana.db, it connects and shows the active year.
+    world.dialogs.shown.clear();
+    QDir(world.FolderPath()).mkdir(QStringLiteral("Database"));
+    const QString demo = world.FolderPath() + QStringLiteral("/Database/DEMODorvana.db");
+    Schema::CreateDatabase(demo, {"admin", "x", "Admin"});
+    QVERIFY(world.Dm().ConnectDatabase(demo));
+    world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
+    TFrmMain second;
+    second.FormShow();
+    QVERIFY(world.dialogs.shown.isEmpty());
+    QCOMPARE(CurrentDatabasePath, demo);
+    QCOMPARE(second.StatusPanel(1)->text(), QStringLiteral("Tahun Ajaran aktif :  2026/2027"));
+    QDir::setCurrent(previous);
+}

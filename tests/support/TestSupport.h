@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Clock.h"
+#include "DataSet.h"
+#include "FakeDialogs.h"
+#include "UDM.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A test's world: Indonesian regional settings, the fake dialogs, a fixed clock,
+// and a fresh database of the real schema in a temporary folder, connected
+// through a data module that is the program's DM.
+class TestWorld
+{
+public:
+    explicit TestWorld(const QDateTime &now = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0)));
+    ~TestWorld();
+
+    QString DatabasePath() const { return dir_.filePath(QStringLiteral("test.db")); }
+    QString FolderPath() const { return dir_.path(); }
+    TDM &Dm() { return *dm_; }
+
+    FakeDialogs dialogs;
+    FixedClock clock;
+
+    // Builders for the rows a test needs; each returns the new row's key.
+    QString AddYear(const QString &year, const QString &semester, bool active = false);
+    QString AddClass(const QString &name, int level);
+    QString AddStudent(const QString &noInduk, const QString &name, const QString &sex = QStringLiteral("L"));
+    QString AddPlacement(const QString &noInduk, const QString &classId, const QString &yearId);
+    QString AddItem(const QString &kind, const QString &name);
+    QString AddBank(const QString &name);
+    QString AddBill(const QString &itemId, const QString &placementId, const QString &name, Money amount);
+
+    // Runs a statement with positional values; for checks and setup only.
+    void Exec(const QString &sql, const QVariantList &values = {});
+    // The first column of the first row (an invalid value when there is none).
+    QVariant Scalar(const QString &sql, const QVariantList &values = {});
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TDM> dm_;
+};
+
+// The first user of every test database.
+inline const QString TestAdminUser = QStringLiteral("admin");
+inline const QString TestAdminPassword = QStringLiteral("rahasia");
