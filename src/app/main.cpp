@@ -1,4 +1,6 @@
 #include "DemoDatabase.h"
+#include "MaintenanceWindows.h"
+#include "MasterDataWindows.h"
 #include "Schema.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTextStream>
 
 #include <termios.h>
@@ -108,6 +111,8 @@ int main(int argc, char **argv)
     if (parser.isSet(create))
         return CreateDatabase(parser.value(create), parser.isSet(demo));
 
+    RegisterMasterDataWindows();
+    RegisterMaintenanceWindows();
     TDMReport reportModule;
     TDM dataModule;
     DM = &dataModule;
@@ -118,6 +123,9 @@ int main(int argc, char **argv)
         return 0;
     QApplication::setQuitOnLastWindowClosed(true);
     TFrmMain mainWindow;
+    // Without a window manager "maximised" means nothing; fill the screen ourselves.
+    if (const QScreen *display = mainWindow.screen())
+        mainWindow.setGeometry(display->availableGeometry());
     mainWindow.showMaximized();
     return app.exec();
 }

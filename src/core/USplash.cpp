@@ -23,6 +23,7 @@ TFrmSplash::TFrmSplash(QWidget *parent)
     ggLoading->setRange(0, 100);
     ggLoading->setValue(0);
     ggLoading->setTextVisible(false);
+    ggLoading->raise();
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(100);
     connect(Timer, &QTimer::timeout, this, &TFrmSplash::TimerTimer);

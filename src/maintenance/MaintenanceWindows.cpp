@@ -1,0 +1,7 @@
+#include "MaintenanceWindows.h"
+
+#include "WindowRegistry.h"
+
+void RegisterMaintenanceWindows()
+{
+}
