@@ -1,6 +1,7 @@
 #include "DemoDatabase.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
+#include "ReportServices.h"
 #include "Schema.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -111,6 +112,7 @@ int main(int argc, char **argv)
     if (parser.isSet(create))
         return CreateDatabase(parser.value(create), parser.isSet(demo));
 
+    InstallReportServices();
     RegisterMasterDataWindows();
     RegisterMaintenanceWindows();
     TDMReport reportModule;

@@ -1,0 +1,5 @@
+#include "ReportServices.h"
+
+void InstallReportServices()
+{
+}
