@@ -1,0 +1,22 @@
+#pragma once
+
+#include "PageModel.h"
+
+class QPrinter;
+
+// Writing a prepared report out. Each throws ReportError when the file or the
+// printer cannot be written.
+
+// Every page as a vector PDF page of the report's paper size.
+void ExportPdf(const PreparedReport &report, const QString &path);
+
+// The report's texts row by row on one worksheet; a text that shows one number is
+// written as a numeric cell, so that the office can add up columns.
+void ExportXlsx(const PreparedReport &report, const QString &path);
+
+// Pages first..last (1-based; 0 for all) on a printer that the caller has set up.
+void PrintReport(const PreparedReport &report, QPrinter &printer, int first = 0, int last = 0);
+
+// The page layout that fits the report's paper, for printers and page setup.
+class QPageLayout;
+QPageLayout PageLayoutOf(const PreparedReport &report);

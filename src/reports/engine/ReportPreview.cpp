@@ -1,0 +1,352 @@
+#include "ReportPreview.h"
+
+#include "Dialogs.h"
+#include "PagePainter.h"
+#include "ReportExport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+// All pages of a report one under another on a grey desk, at a zoom.
+class PageView : public QWidget
+{
+public:
+    PageView(const PreparedReport &report, QWidget *parent) : QWidget(parent), report_(report)
+    {
+        setObjectName(QStringLiteral("PageView"));
+        setAutoFillBackground(true);
+        QPalette desk = palette();
+        desk.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+        setPalette(desk);
+        Relayout();
+    }
+
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom)
+    {
+        zoom_ = qBound(0.1, zoom, 8.0);
+        Relayout();
+    }
+
+    double PixelsPerMm() const { return zoom_ * logicalDpiX() / 25.4; }
+    QRectF PageRect(int index) const { return rects_.value(index); }
+
+    // The page under the given height of the view.
+    int PageAt(double y) const
+    {
+        for (int i = 0; i < rects_.size(); ++i) {
+            if (y < rects_.at(i).bottom() + Gap)
+                return i;
+        }
+        return int(rects_.size()) - 1;
+    }
+
+    void SetMark(int page, const QRectF &mm)
+    {
+        markPage_ = page;
+        markRect_ = mm;
+        update();
+    }
+
+    QRectF MarkOnView() const
+    {
+        if (markPage_ < 0)
+            return {};
+        const QRectF page = rects_.at(markPage_);
+        const double scale = PixelsPerMm();
+        return QRectF(page.topLeft() + markRect_.topLeft() * scale, markRect_.size() * scale);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        for (int i = 0; i < rects_.size(); ++i) {
+            const QRectF page = rects_.at(i);
+            if (!page.intersects(event->rect()))
+                continue;
+            painter.fillRect(page.translated(3, 3), QColor(0x50, 0x50, 0x50));
+            painter.fillRect(page, Qt::white);
+            PaintPage(painter, report_, i, page);
+        }
+        if (markPage_ >= 0)
+            painter.fillRect(MarkOnView().adjusted(-2, -1, 2, 1), QColor(255, 220, 0, 110));
+    }
+
+private:
+    static constexpr double Gap = 16;
+
+    void Relayout()
+    {
+        rects_.clear();
+        const double scale = PixelsPerMm();
+        double widest = 0;
+        for (const ReportPage &page : report_.pages)
+            widest = qMax(widest, page.size.width() * scale);
+        double y = Gap;
+        for (const ReportPage &page : report_.pages) {
+            const QSizeF size = page.size * scale;
+            rects_.append(QRectF(Gap + (widest - size.width()) / 2, y, size.width(), size.height()));
+            y += size.height() + Gap;
+        }
+        setFixedSize(int(widest + 2 * Gap), int(y));
+        update();
+    }
+
+    const PreparedReport &report_;
+    double zoom_ = 1.0;
+    QVector<QRectF> rects_;
+    int markPage_ = -1;
+    QRectF markRect_;
+};
+
+namespace {
+
+const QStringList ZoomChoices = {QStringLiteral("50%"),  QStringLiteral("75%"),  QStringLiteral("100%"),
+                                 QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("Lebar Halaman"),
+                                 QStringLiteral("Satu Halaman")};
+constexpr int PageWidthChoice = 5;
+constexpr int WholePageChoice = 6;
+
+QPushButton *Button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
+    : QDialog(parent), report_(report), printer_(QPrinter::HighResolution)
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Preview - %1").arg(report_.name));
+    setModal(true);
+    printer_.setPageLayout(PageLayoutOf(report_));
+    BuildControls();
+    resize(1000, 760);
+    cbZoom_->setCurrentIndex(PageWidthChoice);
+    UpdatePageControls();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::BuildControls()
+{
+    btnCetak_ = Button(QStringLiteral("BtnCetak"), QStringLiteral("Cetak"), this);
+    btnPageSetup_ = Button(QStringLiteral("BtnPageSetup"), QStringLiteral("Atur Halaman"), this);
+    btnPdf_ = Button(QStringLiteral("BtnPdf"), QStringLiteral("Export PDF"), this);
+    btnExcel_ = Button(QStringLiteral("BtnExcel"), QStringLiteral("Export Excel"), this);
+    btnFirst_ = Button(QStringLiteral("BtnFirst"), QStringLiteral("|<"), this);
+    btnPrior_ = Button(QStringLiteral("BtnPrior"), QStringLiteral("<"), this);
+    btnNext_ = Button(QStringLiteral("BtnNext"), QStringLiteral(">"), this);
+    btnLast_ = Button(QStringLiteral("BtnLast"), QStringLiteral(">|"), this);
+    btnCari_ = Button(QStringLiteral("BtnCari"), QStringLiteral("Cari"), this);
+    btnTutup_ = Button(QStringLiteral("BtnTutup"), QStringLiteral("Tutup"), this);
+    ePage_ = new QSpinBox(this);
+    ePage_->setObjectName(QStringLiteral("EPage"));
+    ePage_->setRange(1, qMax(1, report_.PageCount()));
+    lblPages_ = new QLabel(this);
+    lblPages_->setObjectName(QStringLiteral("LblPages"));
+    cbZoom_ = new QComboBox(this);
+    cbZoom_->setObjectName(QStringLiteral("CBZoom"));
+    cbZoom_->addItems(ZoomChoices);
+    eFind_ = new QLineEdit(this);
+    eFind_->setObjectName(QStringLiteral("EFind"));
+    eFind_->setPlaceholderText(QStringLiteral("Cari teks"));
+
+    auto *bar = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(btnCetak_), static_cast<QWidget *>(btnPageSetup_),
+                       static_cast<QWidget *>(btnPdf_), static_cast<QWidget *>(btnExcel_)})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    for (QWidget *w : {static_cast<QWidget *>(btnFirst_), static_cast<QWidget *>(btnPrior_), static_cast<QWidget *>(ePage_),
+                       static_cast<QWidget *>(lblPages_), static_cast<QWidget *>(btnNext_), static_cast<QWidget *>(btnLast_)})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    bar->addWidget(cbZoom_);
+    bar->addSpacing(12);
+    bar->addWidget(eFind_, 1);
+    bar->addWidget(btnCari_);
+    bar->addWidget(btnTutup_);
+
+    view_ = new PageView(report_, this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("ScrollPages"));
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll_, 1);
+
+    connect(btnCetak_, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnCetakClick(); }); });
+    connect(btnPageSetup_, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnPageSetupClick(); }); });
+    connect(btnPdf_, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnPdfClick(); }); });
+    connect(btnExcel_, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnExcelClick(); }); });
+    connect(btnCari_, &QPushButton::clicked, this, [this] { BtnCariClick(); });
+    connect(eFind_, &QLineEdit::returnPressed, this, [this] { BtnCariClick(); });
+    connect(btnTutup_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnFirst_, &QPushButton::clicked, this, [this] { ShowPage(1); });
+    connect(btnPrior_, &QPushButton::clicked, this, [this] { ShowPage(CurrentPage() - 1); });
+    connect(btnNext_, &QPushButton::clicked, this, [this] { ShowPage(CurrentPage() + 1); });
+    connect(btnLast_, &QPushButton::clicked, this, [this] { ShowPage(report_.PageCount()); });
+    connect(ePage_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int page) {
+        if (page != CurrentPage())
+            ShowPage(page);
+    });
+    connect(cbZoom_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ApplyZoomChoice(); });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowScroll(); });
+}
+
+int ReportPreview::CurrentPage() const
+{
+    if (report_.pages.isEmpty())
+        return 0;
+    return view_->PageAt(scroll_->verticalScrollBar()->value() + 1) + 1;
+}
+
+void ReportPreview::ShowPage(int page)
+{
+    if (report_.pages.isEmpty())
+        return;
+    page = qBound(1, page, report_.PageCount());
+    scroll_->verticalScrollBar()->setValue(int(view_->PageRect(page - 1).top()) - 8);
+    UpdatePageControls();
+}
+
+double ReportPreview::Zoom() const
+{
+    return view_->Zoom();
+}
+
+void ReportPreview::SetZoom(double zoom)
+{
+    const int page = CurrentPage();
+    view_->SetZoom(zoom);
+    ShowPage(page);
+}
+
+void ReportPreview::ApplyZoomChoice()
+{
+    const int choice = cbZoom_->currentIndex();
+    if (report_.pages.isEmpty())
+        return;
+    const QSizeF paper = report_.pages.first().size * (view_->logicalDpiX() / 25.4);
+    const QSize room = scroll_->viewport()->size() - QSize(40, 40);
+    if (choice == PageWidthChoice)
+        SetZoom(room.width() / paper.width());
+    else if (choice == WholePageChoice)
+        SetZoom(qMin(room.width() / paper.width(), room.height() / paper.height()));
+    else
+        SetZoom(ZoomChoices.at(choice).chopped(1).toDouble() / 100.0);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (cbZoom_ && cbZoom_->currentIndex() >= PageWidthChoice)
+        ApplyZoomChoice();
+}
+
+void ReportPreview::FollowScroll()
+{
+    UpdatePageControls();
+}
+
+void ReportPreview::UpdatePageControls()
+{
+    const int page = CurrentPage();
+    const QSignalBlocker block(ePage_);
+    ePage_->setValue(qMax(page, 1));
+    lblPages_->setText(QStringLiteral("dari %1").arg(report_.PageCount()));
+    btnFirst_->setEnabled(page > 1);
+    btnPrior_->setEnabled(page > 1);
+    btnNext_->setEnabled(page < report_.PageCount());
+    btnLast_->setEnabled(page < report_.PageCount());
+}
+
+bool ReportPreview::FindNext(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const int pageCount = report_.PageCount();
+    int page = foundPage_ < 0 ? 0 : foundPage_;
+    int item = foundItem_ + 1;
+    for (int visited = 0; visited <= pageCount; ++visited, ++page, item = 0) {
+        const ReportPage &candidate = report_.pages.at(page % pageCount);
+        for (; item < candidate.items.size(); ++item) {
+            const PageItem &piece = candidate.items.at(item);
+            if (piece.kind == PageItem::Kind::Text && piece.text.contains(text, Qt::CaseInsensitive)) {
+                foundPage_ = page % pageCount;
+                foundItem_ = item;
+                view_->SetMark(foundPage_, piece.rect);
+                const QRectF mark = view_->MarkOnView();
+                scroll_->ensureVisible(int(mark.center().x()), int(mark.center().y()), 60, 80);
+                UpdatePageControls();
+                return true;
+            }
+        }
+    }
+    foundPage_ = foundItem_ = -1;
+    view_->SetMark(-1, {});
+    return false;
+}
+
+void ReportPreview::BtnCariClick()
+{
+    if (!FindNext(eFind_->text()) && !eFind_->text().isEmpty())
+        dialogs().Information(QStringLiteral("Teks \"%1\" tidak ditemukan.").arg(eFind_->text()));
+}
+
+void ReportPreview::BtnCetakClick()
+{
+    QPrintDialog dialog(&printer_, this);
+    dialog.setMinMax(1, qMax(1, report_.PageCount()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool range = printer_.printRange() == QPrinter::PageRange;
+    PrintReport(report_, printer_, range ? printer_.fromPage() : 0, range ? printer_.toPage() : 0);
+}
+
+void ReportPreview::BtnPageSetupClick()
+{
+    QPageSetupDialog dialog(&printer_, this);
+    dialog.exec();
+}
+
+QString ReportPreview::SuggestedFile(const QString &extension) const
+{
+    return QDir::home().filePath(report_.name + QLatin1Char('.') + extension);
+}
+
+void ReportPreview::BtnPdfClick()
+{
+    const QString path = dialogs().SaveFile(QStringLiteral("Export ke PDF"), SuggestedFile(QStringLiteral("pdf")),
+                                            QStringLiteral("File PDF (*.pdf)"));
+    if (!path.isEmpty())
+        ExportPdf(report_, path);
+}
+
+void ReportPreview::BtnExcelClick()
+{
+    const QString path = dialogs().SaveFile(QStringLiteral("Export ke Excel"), SuggestedFile(QStringLiteral("xlsx")),
+                                            QStringLiteral("Workbook Excel (*.xlsx)"));
+    if (!path.isEmpty())
+        ExportXlsx(report_, path);
+}

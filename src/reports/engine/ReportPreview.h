@@ -1,0 +1,72 @@
+#pragma once
+
+#include "PageModel.h"
+
+#include <QDialog>
+#include <QPrinter>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class PageView;
+
+// The report preview: pages one under another, page navigation, zoom, find,
+// printing with page setup, and export to PDF and to a spreadsheet workbook.
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ReportPreview(const PreparedReport &report, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    const PreparedReport &Report() const { return report_; }
+    // 1-based.
+    int CurrentPage() const;
+    void ShowPage(int page);
+    // 1.0 shows the paper at its real size.
+    double Zoom() const;
+    void SetZoom(double zoom);
+    // Looks for the text after the last find, going round to the first page; false when absent.
+    bool FindNext(const QString &text);
+
+    void BtnCetakClick();
+    void BtnPageSetupClick();
+    void BtnPdfClick();
+    void BtnExcelClick();
+    void BtnCariClick();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void BuildControls();
+    void ApplyZoomChoice();
+    void FollowScroll();
+    void UpdatePageControls();
+    QString SuggestedFile(const QString &extension) const;
+
+    PreparedReport report_;
+    QPrinter printer_;
+    PageView *view_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    QPushButton *btnCetak_ = nullptr;
+    QPushButton *btnPageSetup_ = nullptr;
+    QPushButton *btnPdf_ = nullptr;
+    QPushButton *btnExcel_ = nullptr;
+    QPushButton *btnFirst_ = nullptr;
+    QPushButton *btnPrior_ = nullptr;
+    QPushButton *btnNext_ = nullptr;
+    QPushButton *btnLast_ = nullptr;
+    QSpinBox *ePage_ = nullptr;
+    QLabel *lblPages_ = nullptr;
+    QComboBox *cbZoom_ = nullptr;
+    QLineEdit *eFind_ = nullptr;
+    QPushButton *btnCari_ = nullptr;
+    QPushButton *btnTutup_ = nullptr;
+    int foundPage_ = -1;
+    int foundItem_ = -1;
+};
