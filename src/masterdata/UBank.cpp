@@ -1,0 +1,118 @@
+#include "UBank.h"
+
+#include "Ids.h"
+#include "UDM.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+TFrmMasterData::Setup BankSetup()
+{
+    TFrmMasterData::Setup setup;
+    setup.objectName = QStringLiteral("FrmBank");
+    setup.title = QStringLiteral("Data Bank");
+    setup.subtitle = QStringLiteral("Menu ini digunakan untuk memasukan data anggota Menu ini digunakan untuk data bank");
+    setup.listCaption = QStringLiteral("Data Bank ");
+    setup.infoCaption = QStringLiteral("Input Data Bank");
+    setup.list = &DM->ABank;
+    setup.columns = {
+        {QString(), QStringLiteral("No"), 40},
+        {QStringLiteral("NamaBank"), QStringLiteral("Bank"), 130},
+        {QStringLiteral("NoRekening"), QStringLiteral("No Rekening"), 150},
+        {QStringLiteral("KeteranganBank"), QStringLiteral("Keterangan"), 0},
+    };
+    setup.listWidth = 470;
+    setup.ubahRule = TFrmMasterData::UbahRule::RequireShownRecord;
+    return setup;
+}
+
+QLineEdit *NewEdit(const QString &name, int maxLength)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+TFrmBank::TFrmBank(QWidget *parent)
+    : TFrmMasterData(BankSetup(), parent), Ebank(NewEdit(QStringLiteral("Ebank"), 100)),
+      ERekening(NewEdit(QStringLiteral("ERekening"), 50)), Eketerangan(NewEdit(QStringLiteral("Eketerangan"), 200))
+{
+    AddField(QStringLiteral("Nama Bank "), Ebank, true);
+    AddField(QStringLiteral("No Rekening "), ERekening, false);
+    AddField(QStringLiteral("Keterangan "), Eketerangan, false);
+    gbinfo->setFixedWidth(330);
+    EnterMovesFocus({Ebank, ERekening, Eketerangan, BtnSimpan, BtnBatal});
+}
+
+void TFrmBank::LoadBanks()
+{
+    DataSet &q = DM->ABank;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT * FROM tblBank"));
+    q.Add(QStringLiteral("WHERE NamaBank like :k"));
+    q.Add(QStringLiteral("ORDER BY NamaBank ASC"));
+    q.ParamByName(QStringLiteral("k"), SearchPattern());
+    q.Open();
+    ShowCount();
+}
+
+void TFrmBank::ShowSelectedBank()
+{
+    const DataSet &q = DM->ABank;
+    Ebank->setText(q.FieldByName(QStringLiteral("NamaBank")).AsString());
+    ERekening->setText(q.FieldByName(QStringLiteral("NoRekening")).AsString());
+    Eketerangan->setText(q.FieldByName(QStringLiteral("KeteranganBank")).AsString());
+    SelectedId = q.FieldByName(QStringLiteral("idbank")).AsString();
+}
+
+void TFrmBank::InsertBank()
+{
+    const auto insert = [this] {
+        DataSet &q = DM->Ainsert;
+        q.Clear();
+        q.Add(QStringLiteral("INSERT INTO tblbank"));
+        q.Add(QStringLiteral("(idBank,NamaBank,NoRekening,KeteranganBank)"));
+        q.Add(QStringLiteral("VALUES (:idBank,:NamaBank,:NoRekening,:KeteranganBank)"));
+        q.ParamByName(QStringLiteral("idBank"), Ids::NewId());
+        q.ParamByName(QStringLiteral("NamaBank"), Ebank->text());
+        q.ParamByName(QStringLiteral("NoRekening"), ERekening->text());
+        q.ParamByName(QStringLiteral("KeteranganBank"), Eketerangan->text());
+        return q.ExecSQL();
+    };
+    FinishWrite(Write(insert), QStringLiteral("Data Sudah Disimpan"), QStringLiteral("Data Sudah Ada"), true);
+}
+
+void TFrmBank::UpdateBank()
+{
+    const auto update = [this] {
+        DataSet &q = DM->Aupdate;
+        q.Clear();
+        q.Add(QStringLiteral("UPDATE tblBank "));
+        q.Add(QStringLiteral("SET NamaBank=:NamaBank,"));
+        q.Add(QStringLiteral("NoRekening=:NoRekening,"));
+        q.Add(QStringLiteral("KeteranganBank=:KeteranganBank"));
+        q.Add(QStringLiteral("WHERE idBank=:idBank"));
+        q.ParamByName(QStringLiteral("NamaBank"), Ebank->text());
+        q.ParamByName(QStringLiteral("NoRekening"), ERekening->text());
+        q.ParamByName(QStringLiteral("KeteranganBank"), Eketerangan->text());
+        q.ParamByName(QStringLiteral("idBank"), SelectedId);
+        return q.ExecSQL();
+    };
+    FinishWrite(Write(update, true), QStringLiteral("Data Sudah diubah !"), QStringLiteral("Ada Data yang salah !"));
+}
+
+int TFrmBank::DeleteRecord()
+{
+    DataSet &q = DM->Adelete;
+    q.Clear();
+    q.Add(QStringLiteral("DELETE FROM tblBank"));
+    q.Add(QStringLiteral("WHERE idBank=:idBank"));
+    q.ParamByName(QStringLiteral("idBank"), SelectedId);
+    return q.ExecSQL();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "UMasterData.h"
+
+class TApEdit;
+
+// The school's classes: grade, name and a note.
+class TFrmKelas : public TFrmMasterData
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmKelas(QWidget *parent = nullptr);
+
+    TApEdit *ETingkat;
+    QLineEdit *EKelas;
+    QLineEdit *EKeterangan;
+
+    void LoadClasses();
+    void ShowSelectedClass();
+    void InsertClass();
+    void UpdateClass();
+
+protected:
+    void LoadList() override { LoadClasses(); }
+    void ShowSelected() override { ShowSelectedClass(); }
+    void InsertRecord() override { InsertClass(); }
+    void UpdateRecord() override { UpdateClass(); }
+    int DeleteRecord() override;
+    void ClearForAdd() override {}
+
+private:
+    QVariant Grade() const;
+};

@@ -1,0 +1,343 @@
+#include "UMasterData.h"
+
+#include "DataSet.h"
+#include "Dialogs.h"
+#include "HeaderPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *NewButton(const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setMinimumWidth(84);
+    return button;
+}
+
+QLabel *RedLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("color: #c00000;"));
+    return label;
+}
+
+} // namespace
+
+TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
+    : QDialog(parent), Header(new HeaderPanel(setup.title, setup.subtitle)), GroupBox1(new QGroupBox(setup.listCaption)),
+      ESearch(new QLineEdit), GrData(new QTableView), CountLabel(new QLabel), gbinfo(new QGroupBox(setup.infoCaption)),
+      BtnSimpan(NewButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
+      BtnBatal(NewButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
+      BtnTambah(NewButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
+      BtnUbah(NewButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
+      BtnHapus(NewButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"))),
+      BtnKeluar(NewButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), setup_(setup), list_(setup.list),
+      entry_(new QGridLayout), side_(new QVBoxLayout), bar_(new QHBoxLayout)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.title);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    ESearch->setObjectName(QStringLiteral("ESearch"));
+    GrData->setObjectName(QStringLiteral("GrData"));
+    CountLabel->setObjectName(setup.countLabelName);
+    gbinfo->setObjectName(QStringLiteral("gbinfo"));
+    ViewButtons = {BtnTambah, BtnUbah, BtnHapus};
+
+    BindGrid(GrData, list_, setup.columns);
+    GrData->setMinimumSize(setup.listWidth, 330);
+    GrData->horizontalHeader()->setHighlightSections(false);
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Cari :")));
+    search->addWidget(ESearch, 1);
+    auto *listLayout = new QVBoxLayout(GroupBox1);
+    listLayout->addLayout(search);
+    listLayout->addWidget(GrData, 1);
+    listLayout->addWidget(CountLabel);
+
+    auto *entryButtons = new QHBoxLayout;
+    entryButtons->addWidget(RedLabel(QStringLiteral("*) Wajib di isi")));
+    entryButtons->addStretch();
+    entryButtons->addWidget(BtnSimpan);
+    entryButtons->addWidget(BtnBatal);
+    entry_->setColumnStretch(1, 1);
+    entry_->setVerticalSpacing(8);
+    auto *infoLayout = new QVBoxLayout(gbinfo);
+    infoLayout->addLayout(entry_);
+    infoLayout->addStretch();
+    infoLayout->addSpacing(8);
+    infoLayout->addLayout(entryButtons);
+    side_->addWidget(gbinfo, 1);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(10, 6, 10, 0);
+    body->addWidget(GroupBox1, 1);
+    body->addLayout(side_);
+
+    bar_->setContentsMargins(10, 0, 10, 0);
+    bar_->addWidget(BtnTambah);
+    bar_->addWidget(BtnUbah);
+    bar_->addWidget(BtnHapus);
+    bar_->addStretch();
+    bar_->addWidget(BtnKeluar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->setSpacing(8);
+    layout->addWidget(Header);
+    layout->addLayout(body, 1);
+    layout->addLayout(bar_);
+
+    const auto guarded = [this](void (TFrmMasterData::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(BtnTambah, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnTambahClick));
+    connect(BtnUbah, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnUbahClick));
+    connect(BtnSimpan, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnSimpanClick));
+    connect(BtnBatal, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnBatalClick));
+    connect(BtnHapus, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnHapusClick));
+    connect(BtnKeluar, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnKeluarClick));
+    connect(GrData, &QTableView::clicked, this, guarded(&TFrmMasterData::GrDataCellClick));
+    connect(ESearch, &QLineEdit::textChanged, this, [this] { RunSwallowed([this] { LoadList(); }); });
+}
+
+void TFrmMasterData::AddField(const QString &label, QWidget *field, bool required)
+{
+    const int row = entry_->rowCount();
+    const Qt::Alignment alignment =
+        Qt::AlignLeft | (qobject_cast<QPlainTextEdit *>(field) ? Qt::AlignTop : Qt::AlignVCenter);
+    entry_->addWidget(new QLabel(label), row, 0, alignment);
+    entry_->addWidget(field, row, 1);
+    if (required) {
+        entry_->addWidget(RedLabel(QStringLiteral("*")), row, 2, alignment);
+        required_.append(field);
+    }
+    fields_.append(field);
+}
+
+void TFrmMasterData::AddEntryWidget(QWidget *widget)
+{
+    entry_->addWidget(widget, entry_->rowCount(), 0, 1, 3);
+}
+
+void TFrmMasterData::AddCommand(QPushButton *button)
+{
+    button->setAutoDefault(false);
+    button->setMinimumWidth(84);
+    bar_->insertWidget(bar_->indexOf(BtnHapus) + 1, button);
+}
+
+void TFrmMasterData::EnterMovesFocus(const QList<QWidget *> &widgets)
+{
+    for (QWidget *widget : widgets) {
+        widget->installEventFilter(this);
+        enterMoves_.append(widget);
+    }
+}
+
+bool TFrmMasterData::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && enterMoves_.contains(qobject_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ShiftModifier)
+                focusPreviousChild();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmMasterData::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!sized_) {
+        sized_ = true;
+        QList<QWidget *> chain = fields_;
+        chain << BtnSimpan << BtnBatal;
+        for (int i = 1; i < chain.size(); ++i)
+            setTabOrder(chain.at(i - 1), chain.at(i));
+        setFixedSize(sizeHint());
+    }
+    RunGuarded([this] { FormShow(); });
+}
+
+void TFrmMasterData::FormShow()
+{
+    ResetForm();
+}
+
+void TFrmMasterData::SetMode(Mode mode)
+{
+    const bool entering = mode != Mode::View;
+    gbinfo->setEnabled(entering);
+    BtnSimpan->setEnabled(entering);
+    BtnBatal->setEnabled(entering);
+    for (QPushButton *button : ViewButtons)
+        button->setEnabled(!entering);
+    if (entering)
+        IsAdding = mode == Mode::Add;
+}
+
+QString TFrmMasterData::SearchPattern() const
+{
+    return QLatin1Char('%') + ESearch->text() + QLatin1Char('%');
+}
+
+void TFrmMasterData::ShowCount()
+{
+    CountLabel->setText(setup_.countPrefix + QString::number(list_->RecordCount()));
+}
+
+QString TFrmMasterData::FieldText(const QWidget *field)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    if (const auto *combo = qobject_cast<const QComboBox *>(field))
+        return combo->currentText();
+    return QString();
+}
+
+// A required field holding nothing but blanks is as empty as one holding nothing.
+QWidget *TFrmMasterData::FirstMissingField() const
+{
+    for (QWidget *field : required_) {
+        if (FieldText(field).trimmed().isEmpty())
+            return field;
+    }
+    return nullptr;
+}
+
+bool TFrmMasterData::HasSelection() const
+{
+    return !required_.isEmpty() && !FieldText(required_.first()).trimmed().isEmpty();
+}
+
+void TFrmMasterData::ClearFields()
+{
+    for (QWidget *field : fields_) {
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->clear();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+            memo->clear();
+    }
+}
+
+void TFrmMasterData::ClearForAdd()
+{
+    ClearFields();
+}
+
+void TFrmMasterData::ResetForm()
+{
+    SetMode(Mode::View);
+    ClearFields();
+    RunSwallowed([this] { LoadList(); });
+}
+
+void TFrmMasterData::BtnTambahClick()
+{
+    SetMode(Mode::Add);
+    ClearForAdd();
+    fields_.first()->setFocus();
+}
+
+void TFrmMasterData::BtnUbahClick()
+{
+    if (setup_.ubahRule == UbahRule::NoticeEmptyList && list_->IsEmpty())
+        dialogs().Information(QStringLiteral("Tidak Ada Data Untuk Diubah !"));
+    if (setup_.ubahRule == UbahRule::RequireShownRecord && !HasSelection()) {
+        dialogs().Message(QStringLiteral("Tidak Ada Data Yang Diubah"));
+        return;
+    }
+    SetMode(Mode::Edit);
+    fields_.first()->setFocus();
+}
+
+void TFrmMasterData::BtnSimpanClick()
+{
+    if (QWidget *missing = FirstMissingField()) {
+        dialogs().Message(setup_.missingText);
+        missing->setFocus();
+        return;
+    }
+    if (IsAdding)
+        InsertRecord();
+    else if (setup_.updateQuestion.isEmpty() || dialogs().Confirm(setup_.updateQuestion))
+        UpdateRecord();
+}
+
+void TFrmMasterData::BtnBatalClick()
+{
+    ResetForm();
+}
+
+void TFrmMasterData::BtnHapusClick()
+{
+    if (!HasSelection()) {
+        dialogs().Message(setup_.nothingSelectedText);
+        return;
+    }
+    if (!dialogs().Confirm(setup_.deleteQuestion))
+        return;
+    AfterDelete(Write([this] { return DeleteRecord(); }));
+}
+
+void TFrmMasterData::AfterDelete(bool deleted)
+{
+    if (!deleted)
+        dialogs().Message(setup_.deleteRefusedText);
+    ResetForm();
+}
+
+void TFrmMasterData::BtnKeluarClick()
+{
+    close();
+}
+
+void TFrmMasterData::GrDataCellClick()
+{
+    if (!list_->IsEmpty())
+        ShowSelected();
+}
+
+bool TFrmMasterData::Write(const std::function<int()> &statement, bool mustChangeRow)
+{
+    try {
+        const int changed = statement();
+        return !mustChangeRow || changed > 0;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+void TFrmMasterData::FinishWrite(bool written, const QString &doneText, const QString &refusedText, bool focusTambah)
+{
+    if (!written)
+        dialogs().Message(refusedText);
+    ResetForm();
+    if (!written)
+        return;
+    if (!doneText.isEmpty())
+        dialogs().Message(doneText);
+    if (focusTambah)
+        BtnTambah->setFocus();
+}

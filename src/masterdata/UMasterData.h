@@ -1,0 +1,137 @@
+#pragma once
+
+#include "GridBinding.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class DataSet;
+class HeaderPanel;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+
+// What the master-data windows have in common: a searchable list on the left,
+// the entry box on the right, the command bar at the bottom, and the view, add
+// and edit modes that switch between them. Each window supplies its statements
+// and fields and departs from the common wording and rules through its Setup
+// and the hooks below.
+class TFrmMasterData : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // How Ubah checks that there is something to change.
+    enum class UbahRule {
+        NoticeEmptyList,     // an empty list is announced, then edit mode all the same
+        RequireShownRecord,  // nothing shown: a message, and the window stays in view mode
+    };
+
+    struct Setup
+    {
+        QString objectName;
+        QString title;
+        QString subtitle;
+        QString listCaption;
+        QString infoCaption;
+        DataSet *list = nullptr;
+        QList<GridColumn> columns;
+        int listWidth = 420;
+        QString countLabelName = QStringLiteral("lbjml");
+        QString countPrefix = QStringLiteral("Jumlah Data : ");
+        QString missingText = QStringLiteral("Silahkan Lengkapi data !");
+        QString nothingSelectedText = QStringLiteral("Belum ada data yang dipilih");
+        QString deleteQuestion = QStringLiteral("apakah anda akan menghapusa data ?");
+        QString deleteRefusedText = QStringLiteral("Data Tidak Bisa Dihapus!");
+        QString updateQuestion;  // empty: Simpan in edit mode asks nothing
+        UbahRule ubahRule = UbahRule::NoticeEmptyList;
+    };
+
+    HeaderPanel *Header;
+    QGroupBox *GroupBox1;
+    QLineEdit *ESearch;
+    QTableView *GrData;
+    QLabel *CountLabel;
+    QGroupBox *gbinfo;
+    QPushButton *BtnSimpan;
+    QPushButton *BtnBatal;
+    QPushButton *BtnTambah;
+    QPushButton *BtnUbah;
+    QPushButton *BtnHapus;
+    QPushButton *BtnKeluar;
+
+    // The key of the row last shown in the entry fields, and whether Simpan inserts.
+    QString SelectedId;
+    bool IsAdding = false;
+
+    void ResetForm();
+    void BtnTambahClick();
+    void BtnUbahClick();
+    void BtnSimpanClick();
+    void BtnBatalClick();
+    void BtnHapusClick();
+    void BtnKeluarClick();
+    virtual void GrDataCellClick();
+
+protected:
+    enum class Mode { View, Add, Edit };
+
+    TFrmMasterData(const Setup &setup, QWidget *parent);
+
+    // Building the window. Fields appear in the entry box in the order they are added;
+    // the first required field tells whether a record is shown.
+    void AddField(const QString &label, QWidget *field, bool required);
+    void AddEntryWidget(QWidget *widget);
+    void AddCommand(QPushButton *button);
+    QVBoxLayout *SidePanel() const { return side_; }
+    void EnterMovesFocus(const QList<QWidget *> &widgets);
+
+    // Buttons enabled in view mode only.
+    QList<QPushButton *> ViewButtons;
+    void SetMode(Mode mode);
+
+    DataSet *ListData() const { return list_; }
+    QString SearchPattern() const;
+    void ShowCount();
+    bool HasSelection() const;
+    static QString FieldText(const QWidget *field);
+
+    // Runs a writing statement; false when the database refused it. An update that
+    // finds no row to change has not done what the user asked and counts as refused.
+    bool Write(const std::function<int()> &statement, bool mustChangeRow = false);
+    // The end of every insert and update: the refusal message or the reset, then the
+    // success message when there is one.
+    void FinishWrite(bool written, const QString &doneText, const QString &refusedText, bool focusTambah = false);
+
+    virtual void FormShow();
+    virtual void LoadList() = 0;
+    virtual void ShowSelected() = 0;
+    virtual void InsertRecord() = 0;
+    virtual void UpdateRecord() = 0;
+    virtual int DeleteRecord() = 0;
+    virtual void AfterDelete(bool deleted);
+    virtual void ClearFields();
+    virtual void ClearForAdd();
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *FirstMissingField() const;
+
+    Setup setup_;
+    DataSet *list_;
+    QGridLayout *entry_;
+    QVBoxLayout *side_;
+    QHBoxLayout *bar_;
+    QList<QWidget *> fields_;
+    QList<QWidget *> required_;
+    QList<QWidget *> enterMoves_;
+    bool sized_ = false;
+};

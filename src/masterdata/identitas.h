@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The school's own data: name, officers, address, contacts and the two logos that
+// every report prints. One record, shown and switched between view and edit.
+class TFrmIdentitas : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmIdentitas(QWidget *parent = nullptr);
+
+    QGroupBox *GBinfo;
+    QLineEdit *Enamasekolah;
+    QLineEdit *Ekapalasekolah;
+    QLineEdit *Enipkepsek;
+    QLineEdit *EnamaTU;
+    QLineEdit *EnipTU;
+    QLineEdit *Enrs;
+    QLineEdit *Etelpon;
+    QLineEdit *Ealamat;
+    QLineEdit *Ekecamatan;
+    QLineEdit *Ekota;
+    QLineEdit *Eemail;
+    QLineEdit *Ewebsite;
+    QLineEdit *Ekodepos;
+    QLineEdit *Efax;
+    QGroupBox *GroupBox1;
+    QLabel *Image2;
+    QPushButton *BtnLogoKiri;
+    QGroupBox *GBlogo2;
+    QLabel *logotambahan;
+    QPushButton *BtnLogoKanan;
+    QPushButton *BtnUbah;
+    QPushButton *BtnSimpan;
+    QPushButton *BtnBatal;
+    QPushButton *BtnKeluar;
+
+    void SetViewMode();
+    void SetEditMode();
+    void LoadIdentity();
+    // The size of a file in bytes; -1 when it cannot be opened.
+    static qint64 GetFilesSize(const QString &path);
+
+    void BtnUbahClick();
+    void BtnSimpanClick();
+    void BtnBatalClick();
+    void BtnLogoKiriClick();
+    void BtnLogoKananClick();
+    void BtnKeluarClick();
+
+    // The JPEG bytes that Simpan stores for each logo (empty: no logo).
+    QByteArray LeftLogo() const { return left_.jpeg; }
+    QByteArray RightLogo() const { return right_.jpeg; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Logo
+    {
+        QLabel *image;
+        QByteArray jpeg;
+    };
+
+    void BuildLayout();
+    void EnableEntry(bool editing);
+    void ClearIdentity();
+    void ShowStoredLogo(Logo &logo, const QByteArray &jpeg);
+    void ChooseLogo(Logo &logo);
+    void SaveIdentity();
+    QList<QLineEdit *> Edits() const;
+    QList<QLineEdit *> RequiredEdits() const;
+
+    Logo left_;
+    Logo right_;
+    QList<QLabel *> markers_;
+    // The school name of the row shown, which Simpan updates.
+    QString shownName_;
+};

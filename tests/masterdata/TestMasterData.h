@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+
+class TestMasterData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowsAreRegisteredByTag_data();
+    void windowsAreRegisteredByTag();
+
+    // academic years
+    void periodeAddChangeDelete();
+    void periodeRefusals_data();
+    void periodeRefusals();
+    void periodeSetAktifLeavesOneActiveRow();
+    void periodeArrowKeysFillTheFields();
+
+    // classes
+    void kelasAddChangeDelete();
+    void kelasRefusals_data();
+    void kelasRefusals();
+    void kelasEnterMovesTheFocus();
+
+
+    // banks
+    void bankAddChangeDelete();
+    void bankRefusals_data();
+    void bankRefusals();
+    void bankEnterMovesThroughTheButtons();
+
+    // payment types
+    void jenisAddChangeDelete();
+    void jenisRefusals_data();
+    void jenisRefusals();
+
+    // school identity
+    void identitasShowsTheFirstSchoolByName();
+    void identitasSavesTheShownRowOrTheFirstOne();
+    void identitasRequiresFiveFields_data();
+    void identitasRequiresFiveFields();
+    void identitasLogoLimitAndForm_data();
+    void identitasLogoLimitAndForm();
+    void identitasStoredLogos_data();
+    void identitasStoredLogos();
+    void identitasBatalShowsTheStoredRecord();
+};

@@ -1,0 +1,5 @@
+#include "TestMasterData.h"
+
+#include <QtTest>
+
+QTEST_MAIN(TestMasterData)

@@ -1,0 +1,118 @@
+#include "TestMasterData.h"
+
+#include "Driver.h"
+#include "TestSupport.h"
+#include "UBank.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QStringList StoredBanks(TestWorld &world)
+{
+    return Column(world, QStringLiteral("SELECT NamaBank || '|' || IFNULL(NoRekening, '') || '|' || IFNULL(KeteranganBank, '') FROM tblBank"
+                                        " ORDER BY NamaBank"));
+}
+
+} // namespace
+
+void TestMasterData::bankAddChangeDelete()
+{
+    TestWorld world;
+    world.AddBank(QStringLiteral("BANK MANDIRI"));
+    world.AddBank(QStringLiteral("BANK BRI"));
+    TFrmBank window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs);
+    QCOMPARE(ui.GridColumn(1), (QStringList{"BANK BRI", "BANK MANDIRI"}));
+    ui.Run({"ESearch=mandi"});
+    QCOMPARE(ui.GridColumn(1), QStringList{"BANK MANDIRI"});
+    QCOMPARE(ui.Find<QLabel>(QStringLiteral("lbjml"))->text(), QStringLiteral("Jumlah Data : 1"));
+
+    // Tambah empties the fields of the bank shown before.
+    ui.Run({"row 0", "BtnTambah"});
+    QCOMPARE(window.Ebank->text(), QString());
+    ui.Run({"Ebank=BANK BNI", "ERekening=0099-01", "ESearch=", "BtnSimpan"});
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"message: Data Sudah Disimpan"});
+    QCOMPARE(window.focusWidget(), window.BtnTambah);
+    QCOMPARE(StoredBanks(world), (QStringList{"BANK BNI|0099-01|", "BANK BRI||", "BANK MANDIRI||"}));
+
+    world.dialogs.Reset();
+    ui.Run({"row 0", "BtnUbah", "Eketerangan=Rekening komite", "BtnSimpan"});
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"message: Data Sudah diubah !"});
+    QCOMPARE(StoredBanks(world).first(), QStringLiteral("BANK BNI|0099-01|Rekening komite"));
+
+    world.dialogs.Reset();
+    ui.Run({"row 0", "BtnHapus"});
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: apakah anda akan menghapusa data ?"});
+    QCOMPARE(StoredBanks(world), (QStringList{"BANK BRI||", "BANK MANDIRI||"}));
+    QCOMPARE(window.Ebank->text(), QString());
+    QCOMPARE(ui.Mode(), QStringLiteral("view"));
+}
+
+void TestMasterData::bankRefusals_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("mode");
+
+    // Row 0 is BANK BRI, which the database will not let go; row 1 is BANK MANDIRI.
+    QTest::newRow("duplicate insert") << QStringList{"BtnTambah", "Ebank=bank bri", "BtnSimpan"}
+                                      << QStringList{"message: Data Sudah Ada"} << "view";
+    QTest::newRow("duplicate update") << QStringList{"row 1", "BtnUbah", "Ebank=BANK BRI", "BtnSimpan"}
+                                      << QStringList{"message: Ada Data yang salah !"} << "view";
+    QTest::newRow("delete refused")
+        << QStringList{"row 0", "BtnHapus"}
+        << QStringList{"confirm: apakah anda akan menghapusa data ?", "message: Data Tidak Bisa Dihapus!"} << "view";
+    QTest::newRow("empty name") << QStringList{"BtnTambah", "ERekening=123", "BtnSimpan"}
+                                << QStringList{"message: Silahkan Lengkapi data !"} << "add";
+    QTest::newRow("Ubah with nothing shown")
+        << QStringList{"BtnUbah"} << QStringList{"message: Tidak Ada Data Yang Diubah"} << "view";
+    QTest::newRow("Hapus with nothing shown")
+        << QStringList{"BtnHapus"} << QStringList{"message: Belum ada data yang dipilih"} << "view";
+}
+
+void TestMasterData::bankRefusals()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, mode);
+
+    TestWorld world;
+    world.AddBank(QStringLiteral("BANK BRI"));
+    world.AddBank(QStringLiteral("BANK MANDIRI"));
+    world.Exec(QStringLiteral("CREATE TRIGGER bank_locked BEFORE DELETE ON tblBank WHEN OLD.NamaBank='BANK BRI'"
+                              " BEGIN SELECT RAISE(ABORT, 'dipakai'); END"));
+    TFrmBank window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs);
+
+    ui.Run(steps);
+    QCOMPARE(ShownWithKinds(world.dialogs), shown);
+    QCOMPARE(ui.Mode(), mode);
+    QCOMPARE(StoredBanks(world), (QStringList{"BANK BRI||", "BANK MANDIRI||"}));
+}
+
+void TestMasterData::bankEnterMovesThroughTheButtons()
+{
+    TestWorld world;
+    TFrmBank window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs);
+
+    ui.Run({"BtnTambah", "Ebank=BANK BNI"});
+    const QList<QWidget *> chain{window.Ebank, window.ERekening, window.Eketerangan, window.BtnSimpan,
+                                 window.BtnBatal};
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QCOMPARE(window.focusWidget(), chain.at(i));
+        QTest::keyClick(chain.at(i), Qt::Key_Return);
+    }
+    QCOMPARE(window.focusWidget(), window.BtnBatal);
+    // Enter on Simpan moved on instead of saving.
+    QVERIFY(world.dialogs.shown.isEmpty());
+    QCOMPARE(ui.Mode(), QStringLiteral("add"));
+    QVERIFY(StoredBanks(world).isEmpty());
+}
