@@ -164,9 +164,12 @@ bool TFrmMasterData::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// A window restored from the task bar keeps what is on it; only a real opening resets it.
 void TFrmMasterData::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     if (!sized_) {
         sized_ = true;
         QList<QWidget *> chain = fields_;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,9 +63,23 @@ QPushButton *NewButton(const QString &name, const QString &caption)
     return button;
 }
 
+// A logo keeps its colours while the window is in view mode, where its area is disabled.
+class LogoPicture : public QLabel
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QPixmap logo = pixmap();
+        if (!logo.isNull())
+            painter.drawPixmap(contentsRect(), logo);
+    }
+};
+
 QLabel *NewPicture(const QString &name)
 {
-    auto *picture = new QLabel;
+    auto *picture = new LogoPicture;
     picture->setObjectName(name);
     picture->setFixedSize(150, 150);
     picture->setScaledContents(true);
@@ -213,11 +228,14 @@ QList<QLineEdit *> TFrmIdentitas::RequiredEdits() const
     return Edits().mid(0, RequiredCount);
 }
 
+// A window restored from the task bar keeps its edits; only a real opening reloads.
 void TFrmIdentitas::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    SetViewMode();
+    if (event->spontaneous())
+        return;
     setFixedSize(sizeHint());
+    SetViewMode();
 }
 
 bool TFrmIdentitas::eventFilter(QObject *watched, QEvent *event)

@@ -127,6 +127,10 @@ void TestMasterData::identitasSavesTheShownRowOrTheFirstOne()
     // An empty table gets its first row.
     ui.Run({"BtnUbah"});
     QVERIFY(InEditMode(window));
+    QCOMPARE(window.focusWidget(), window.Enamasekolah);
+    window.Ekapalasekolah->setFocus();
+    QTest::keyClick(window.Ekapalasekolah, Qt::Key_Return);
+    QCOMPARE(window.focusWidget(), window.Enipkepsek);
     ui.Run({"Enamasekolah=SMP A", "Ekapalasekolah=Drs. Kepala", "Enipkepsek=1968", "EnamaTU=Bu Keuangan",
             "EnipTU=1976", "Ekota=Bandung", "BtnSimpan"});
     QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"message: Data Sudah Disimpan!"});
