@@ -27,6 +27,7 @@ protected:
     void InsertRecord() override { InsertClass(); }
     void UpdateRecord() override { UpdateClass(); }
     int DeleteRecord() override;
+    // Tambah keeps the fields, so a row clicked just before can be the start of a new one.
     void ClearForAdd() override {}
 
 private:

@@ -4,7 +4,6 @@
 #include "Dialogs.h"
 #include "HeaderPanel.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,11 +55,17 @@ TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
     CountLabel->setObjectName(setup.countLabelName);
     gbinfo->setObjectName(QStringLiteral("gbinfo"));
     ViewButtons = {BtnTambah, BtnUbah, BtnHapus};
+    BuildListBox();
+    BuildEntryBox();
+    BuildLayout();
+    ConnectEvents();
+}
 
-    BindGrid(GrData, list_, setup.columns);
-    GrData->setMinimumSize(setup.listWidth, 330);
+void TFrmMasterData::BuildListBox()
+{
+    BindGrid(GrData, list_, setup_.columns);
+    GrData->setMinimumSize(setup_.listWidth, 330);
     GrData->horizontalHeader()->setHighlightSections(false);
-
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Cari :")));
     search->addWidget(ESearch, 1);
@@ -68,7 +73,10 @@ TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
     listLayout->addLayout(search);
     listLayout->addWidget(GrData, 1);
     listLayout->addWidget(CountLabel);
+}
 
+void TFrmMasterData::BuildEntryBox()
+{
     auto *entryButtons = new QHBoxLayout;
     entryButtons->addWidget(RedLabel(QStringLiteral("*) Wajib di isi")));
     entryButtons->addStretch();
@@ -82,7 +90,10 @@ TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
     infoLayout->addSpacing(8);
     infoLayout->addLayout(entryButtons);
     side_->addWidget(gbinfo, 1);
+}
 
+void TFrmMasterData::BuildLayout()
+{
     auto *body = new QHBoxLayout;
     body->setContentsMargins(10, 6, 10, 0);
     body->addWidget(GroupBox1, 1);
@@ -101,7 +112,10 @@ TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
     layout->addWidget(Header);
     layout->addLayout(body, 1);
     layout->addLayout(bar_);
+}
 
+void TFrmMasterData::ConnectEvents()
+{
     const auto guarded = [this](void (TFrmMasterData::*handler)()) {
         return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
     };
@@ -214,8 +228,6 @@ QString TFrmMasterData::FieldText(const QWidget *field)
         return edit->text();
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
         return memo->toPlainText();
-    if (const auto *combo = qobject_cast<const QComboBox *>(field))
-        return combo->currentText();
     return QString();
 }
 

@@ -96,7 +96,6 @@ protected:
     QList<QPushButton *> ViewButtons;
     void SetMode(Mode mode);
 
-    DataSet *ListData() const { return list_; }
     QString SearchPattern() const;
     void ShowCount();
     bool HasSelection() const;
@@ -105,8 +104,8 @@ protected:
     // Runs a writing statement; false when the database refused it. An update that
     // finds no row to change has not done what the user asked and counts as refused.
     bool Write(const std::function<int()> &statement, bool mustChangeRow = false);
-    // The end of every insert and update: the refusal message or the reset, then the
-    // success message when there is one.
+    // The end of every insert and update: a refusal is told before the reset, a
+    // success after it, then the focus goes to Tambah where the window asks for it.
     void FinishWrite(bool written, const QString &doneText, const QString &refusedText, bool focusTambah = false);
 
     virtual void FormShow();
@@ -123,6 +122,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildListBox();
+    void BuildEntryBox();
+    void BuildLayout();
+    void ConnectEvents();
     QWidget *FirstMissingField() const;
 
     Setup setup_;

@@ -37,6 +37,7 @@ protected:
     void UpdateRecord() override { UpdateYear(); }
     int DeleteRecord() override;
     void AfterDelete(bool deleted) override;
+    // A reset keeps the last year in the fields: Hapus and SET AKTIF act on it.
     void ClearFields() override {}
     void ClearForAdd() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
