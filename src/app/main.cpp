@@ -1,3 +1,4 @@
+#include "CoreWindows.h"
 #include "DemoDatabase.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
@@ -113,6 +114,7 @@ int main(int argc, char **argv)
         return CreateDatabase(parser.value(create), parser.isSet(demo));
 
     InstallReportServices();
+    RegisterCoreWindows();
     RegisterMasterDataWindows();
     RegisterMaintenanceWindows();
     TDMReport reportModule;

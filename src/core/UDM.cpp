@@ -1,5 +1,6 @@
 #include "UDM.h"
 
+#include "Password.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,22 @@ QList<DataSet *> TDM::DataSets()
             &ADOQIDENTITAS, &APeriode,  &AKelas,       &ASiswa,           &AKelasRight, &AkelasLeft,
             &ASelectRight, &AselectLeft, &AJenisPembayaran, &ABilling,    &ABilling2,   &APembayaran,
             &ATunggakan,  &ABank,       &AUser,        &AGroup};
+}
+
+bool TDM::CheckLogin()
+{
+    LoggedIn = false;
+    ATampil.Clear();
+    ATampil.Add(QStringLiteral("SELECT * FROM Qmenu"));
+    ATampil.Add(QStringLiteral("WHERE duser=:du"));
+    ATampil.ParamByName(QStringLiteral("du"), LoginUser);
+    ATampil.Open();
+    if (ATampil.IsEmpty() || !Password::Verify(ATampil.FieldByName(QStringLiteral("dpassword")).AsString(), LoginPassword)) {
+        ATampil.Close();
+        return false;
+    }
+    LoggedIn = true;
+    return true;
 }
 
 QSqlDatabase TDM::Koneksi() const

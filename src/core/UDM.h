@@ -50,6 +50,10 @@ public:
 
     QList<DataSet *> DataSets();
 
+    // Looks the typed user up in Qmenu (on ATampil) and checks the typed password
+    // against the stored hash. A user whose group has no rights rows finds no row.
+    bool CheckLogin();
+
     // Login state.
     QString LoginUser;
     QString LoginPassword;

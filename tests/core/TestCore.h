@@ -55,4 +55,29 @@ private slots:
     void koneksiWindowConnectsAndRemembersThePath();
     void koneksiWindowStaysSilentOnFailure();
     void mainWindowReportsAFailedConnection();
+
+    // main window, login and rights
+    void loggedOutStateLeavesOnlyTheLoginCommands();
+    void rightsDecideMenusAndButtons_data();
+    void rightsDecideMenusAndButtons();
+    void loginIsRefused_data();
+    void loginIsRefused();
+    void loginShowsTheUserAndLogoutRestartsIt();
+    void batalInTheLoginEndsTheProgram();
+    void deniedCommandsOpenNoWindow();
+    void windowErrorsReachTheErrorBox();
+    void closingAndExitAskFirst();
+    void documentsThatDoNotOpenAreReported();
+    void clockPanelShowsDayAndTime();
+
+    // users and groups
+    void newGroupGetsEveryMenuRow();
+    void duplicateGroupWritesNothing();
+    void renamedGroupKeepsItsRightsAndUsers();
+    void administratorGroupCannotBeChanged();
+    void rightsListShowsAndSavesTheStoredRights();
+    void userWindowAddsChangesAndDeletes();
+    void userWindowRefusesBadInput_data();
+    void userWindowRefusesBadInput();
+    void userWindowDeletesOnlyWhenAllowed();
 };

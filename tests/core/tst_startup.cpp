@@ -2,6 +2,8 @@
 
 #include "Frm_KoneksiDB.h"
 #include "Ids.h"
+#include "ModalDriver.h"
+#include "ULogin.h"
 #include "Schema.h"
 #include "TestSupport.h"
 #include "UMain.h"
@@ -134,7 +136,13 @@ void TestCore::mainWindowReportsAFailedConnection()
     QVERIFY(world.Dm().ConnectDatabase(demo));
     world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
     TFrmMain second;
+    bool loginShown = false;
+    WhenShown<TFrmLogin>([&loginShown](TFrmLogin *login) {
+        loginShown = true;
+        login->reject();
+    });
     second.FormShow();
+    QVERIFY(loginShown);
     QVERIFY(world.dialogs.shown.isEmpty());
     QCOMPARE(CurrentDatabasePath, demo);
     QCOMPARE(second.StatusPanel(1)->text(), QStringLiteral("Tahun Ajaran aktif :  2026/2027"));

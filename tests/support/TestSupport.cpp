@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "Ids.h"
+#include "MenuItems.h"
+#include "Password.h"
 #include "Schema.h"
 
 #include <QLocale>
@@ -107,5 +109,23 @@ QString TestWorld::AddBill(const QString &itemId, const QString &placementId, co
                         " BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
                         " VALUES (?, ?, ?, ?, ?, ?, 'BELUM LUNAS', '2026-07-13', '2026/2027')"),
          {id, itemId, placementId, name, name, amount});
+    return id;
+}
+
+void TestWorld::AddGroup(const QString &group, const QList<int> &deniedTags)
+{
+    Exec(QStringLiteral("INSERT INTO tblgroup (dgroup, Keterangan) VALUES (?, '')"), {group});
+    for (const MenuItemInfo &item : MainMenuItems) {
+        Exec(QStringLiteral("INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, ?)"),
+             {group, QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption), item.tag, item.level,
+              deniedTags.contains(item.tag) ? 0 : 1});
+    }
+}
+
+QString TestWorld::AddUser(const QString &user, const QString &password, const QString &fullName, const QString &group)
+{
+    const QString id = Ids::NewId();
+    Exec(QStringLiteral("INSERT INTO tbluser (iduser, duser, dpassword, NamaLengkap, dgroup) VALUES (?, ?, ?, ?, ?)"),
+         {id, user, Password::Hash(password), fullName, group});
     return id;
 }

@@ -33,6 +33,9 @@ public:
     QString AddItem(const QString &kind, const QString &name);
     QString AddBank(const QString &name);
     QString AddBill(const QString &itemId, const QString &placementId, const QString &name, Money amount);
+    // A group with one rights row per menu item, every right given except the denied Tags.
+    void AddGroup(const QString &group, const QList<int> &deniedTags = {});
+    QString AddUser(const QString &user, const QString &password, const QString &fullName, const QString &group);
 
     // Runs a statement with positional values; for checks and setup only.
     void Exec(const QString &sql, const QVariantList &values = {});

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of the application core with the main window, by their menu Tags.
+void RegisterCoreWindows();

@@ -1,0 +1,380 @@
+#include "UGroup.h"
+
+#include "Dialogs.h"
+#include "GridBinding.h"
+#include "HeaderPanel.h"
+#include "KeyNavigation.h"
+#include "MenuItems.h"
+#include "UDM.h"
+#include "Widgets.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QString Administrator = QStringLiteral("Administrator");
+
+bool IsAdministrator(const QString &group)
+{
+    return group.compare(Administrator, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+TFrmGroup::TFrmGroup(QWidget *parent)
+    : QDialog(parent), gbinfo(Named(new QGroupBox(QStringLiteral("Input Data Group")), QStringLiteral("gbinfo"))),
+      Egroup(Named(new QLineEdit, QStringLiteral("Egroup"))), Eketerangan(Named(new QLineEdit, QStringLiteral("Eketerangan"))),
+      LblJumlah(Named(new QLabel, QStringLiteral("LblJumlah"))),
+      BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
+      BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
+      grDataR(Named(new QTableView, QStringLiteral("grDataR"))),
+      BtnTambah(MakeButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
+      BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
+      GbHak(Named(new QGroupBox(QStringLiteral("Hak Akses")), QStringLiteral("GbHak"))),
+      CbGroup(Named(new QComboBox, QStringLiteral("CbGroup"))), lblMenu(Named(new QLabel(QStringLiteral("Jumlah Menu :")), QStringLiteral("lblMenu"))),
+      CLBMenu(Named(new QListWidget, QStringLiteral("CLBMenu"))),
+      BtnMenu(MakeButton(QStringLiteral("BtnMenu"), QStringLiteral("Tampilkan Menu"))),
+      BtnHak(MakeButton(QStringLiteral("BtnHak"), QStringLiteral("Simpan Hak Akses"))),
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar")))
+{
+    setObjectName(QStringLiteral("FrmGroup"));
+    setWindowTitle(QStringLiteral("Form Group Akses"));
+    Egroup->setMaxLength(50);
+    Eketerangan->setMaxLength(200);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Group"), Egroup);
+    fields->addRow(QStringLiteral("Keterangan"), Eketerangan);
+    auto *entryButtons = new QHBoxLayout;
+    entryButtons->addWidget(LblJumlah);
+    entryButtons->addStretch();
+    entryButtons->addWidget(BtnSimpan);
+    entryButtons->addWidget(BtnBatal);
+    auto *entry = new QVBoxLayout(gbinfo);
+    entry->addLayout(fields);
+    entry->addLayout(entryButtons);
+
+    BindGrid(grDataR, &DM->AGroup,
+             {{QString(), QStringLiteral("No"), 40}, {QStringLiteral("dgroup"), QStringLiteral("Group"), 140},
+              {QStringLiteral("Keterangan"), QStringLiteral("Keterangan"), 180}});
+    auto *groupButtons = new QVBoxLayout;
+    groupButtons->addWidget(BtnTambah);
+    groupButtons->addWidget(BtnUbah);
+    groupButtons->addStretch();
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addWidget(grDataR, 1);
+    gridRow->addLayout(groupButtons);
+    auto *left = new QVBoxLayout;
+    left->addWidget(gbinfo);
+    left->addLayout(gridRow, 1);
+
+    auto *rightsTop = new QFormLayout;
+    rightsTop->addRow(QStringLiteral("Group"), CbGroup);
+    auto *rightsButtons = new QHBoxLayout;
+    rightsButtons->addWidget(BtnMenu);
+    rightsButtons->addWidget(BtnHak);
+    auto *rights = new QVBoxLayout(GbHak);
+    rights->addLayout(rightsTop);
+    rights->addWidget(lblMenu);
+    rights->addWidget(CLBMenu, 1);
+    rights->addLayout(rightsButtons);
+    GbHak->setMinimumWidth(300);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(GbHak);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(BtnKeluar);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderPanel(QStringLiteral("Form Group Akses"),
+                                      QStringLiteral("Form ini digunakan untuk membuat GROUP dan hak akses pada masing - "
+                                                     "masing GROUP")));
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(10, 4, 10, 0);
+    content->addLayout(body, 1);
+    content->addLayout(bottom);
+    layout->addLayout(content, 1);
+    resize(860, 560);
+
+    MoveFocusOnEnter(Egroup);
+    MoveFocusOnEnter(Eketerangan);
+    connect(grDataR, &QTableView::clicked, this, [this] { RunSwallowed([this] { grDataRClick(); }); });
+    connect(BtnTambah, &QPushButton::clicked, this, &TFrmGroup::BtnTambahClick);
+    connect(BtnUbah, &QPushButton::clicked, this, &TFrmGroup::BtnUbahClick);
+    connect(BtnSimpan, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnSimpanClick(); }); });
+    connect(BtnBatal, &QPushButton::clicked, this, &TFrmGroup::BtnBatalClick);
+    connect(CbGroup, &QComboBox::currentTextChanged, this, [this] { RunGuarded([this] { LoadMenuRows(); }); });
+    connect(BtnMenu, &QPushButton::clicked, this, &TFrmGroup::BtnMenuClick);
+    connect(BtnHak, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnHakClick(); }); });
+    connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
+    gbinfo->setEnabled(false);
+}
+
+void TFrmGroup::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ShowSteps();
+}
+
+void TFrmGroup::ShowSteps()
+{
+    RunSwallowed([this] {
+        LoadGroups();
+        FillGroupCombo();
+        LoadMenuRows();
+    });
+}
+
+void TFrmGroup::LoadGroups()
+{
+    DataSet &groups = DM->AGroup;
+    groups.SetSQL(QStringLiteral("SELECT * FROM tblGroup"));
+    groups.Open();
+    LblJumlah->setText(QStringLiteral("Jumlah Group : ") + QString::number(groups.RecordCount()));
+    Egroup->clear();
+    Eketerangan->clear();
+    BtnSimpan->setEnabled(false);
+    BtnBatal->setEnabled(false);
+    BtnTambah->setEnabled(true);
+    BtnUbah->setEnabled(true);
+    BtnMenu->setEnabled(true);
+    BtnHak->setEnabled(false);
+    GbHak->setEnabled(true);
+}
+
+void TFrmGroup::FillGroupCombo()
+{
+    DataSet &groups = DM->AGroup;
+    groups.SetSQL(QStringLiteral("SELECT * FROM tblgroup"));
+    groups.Open();
+    const QSignalBlocker quiet(CbGroup);
+    CbGroup->clear();
+    for (groups.First(); !groups.Eof(); groups.Next())
+        CbGroup->addItem(groups.FieldByName(QStringLiteral("dgroup")).AsString());
+    groups.First();
+    CbGroup->setCurrentIndex(CbGroup->count() > 0 ? 0 : -1);
+}
+
+void TFrmGroup::LoadMenuRows()
+{
+    DataSet &menu = DM->AMenu;
+    menu.Clear();
+    menu.Add(QStringLiteral("SELECT * FROM tblmenu"));
+    menu.Add(QStringLiteral("WHERE dgroup=:dgroup"));
+    menu.ParamByName(QStringLiteral("dgroup"), CbGroup->currentText());
+    menu.Open();
+}
+
+void TFrmGroup::grDataRClick()
+{
+    const DataSet &groups = DM->AGroup;
+    if (groups.IsEmpty())
+        return;
+    Egroup->setText(groups.FieldByName(QStringLiteral("dgroup")).AsString());
+    if (IsAdministrator(Egroup->text())) {
+        Egroup->clear();
+        dialogs().Message(QStringLiteral("Group Administrator TIDAK bisa diubah !"));
+        return;
+    }
+    Eketerangan->setText(groups.FieldByName(QStringLiteral("keterangan")).AsString());
+    SelectedGroup = Egroup->text();
+    Egroup->setFocus();
+}
+
+void TFrmGroup::EnterEditState()
+{
+    gbinfo->setEnabled(true);
+    BtnSimpan->setEnabled(true);
+    BtnBatal->setEnabled(true);
+    Egroup->setFocus();
+}
+
+void TFrmGroup::BtnTambahClick()
+{
+    IsAdding = true;
+    Egroup->clear();
+    Eketerangan->clear();
+    EnterEditState();
+}
+
+void TFrmGroup::BtnUbahClick()
+{
+    if (SelectedGroup.isEmpty()) {
+        dialogs().Message(QStringLiteral("Data belum dipilih !"));
+        return;
+    }
+    IsAdding = false;
+    EnterEditState();
+}
+
+void TFrmGroup::BtnSimpanClick()
+{
+    if (Egroup->text().trimmed().isEmpty()) {
+        dialogs().Message(QStringLiteral("Lengkapi Data !"));
+        return;
+    }
+    if (IsAdding) {
+        if (!InsertGroup()) {
+            dialogs().Message(QStringLiteral("Data User Sudah Ada !"));
+            return;
+        }
+        LoadGroups();
+        FillGroupCombo();
+        LoadMenuRows();
+        Egroup->setFocus();
+        return;
+    }
+    if (IsAdministrator(Egroup->text())) {
+        dialogs().Message(QStringLiteral("Group Administraor TIDAK BISA DIRUBAH"));
+        return;
+    }
+    if (!RenameGroup()) {
+        dialogs().Message(QStringLiteral("Data User Sudah Ada !"));
+        return;
+    }
+    FillGroupCombo();
+    LoadMenuRows();
+    LoadGroups();
+}
+
+// The group and its rights rows are written together, or not at all.
+bool TFrmGroup::InsertGroup()
+{
+    const QString group = Egroup->text();
+    try {
+        TransactionGuard transaction(DM->Koneksi());
+        DataSet &insert = DM->AGroup;
+        insert.Clear();
+        insert.Add(QStringLiteral("INSERT INTO tblGroup"));
+        insert.Add(QStringLiteral("VALUES (:dgroup,:Keterangan)"));
+        insert.ParamByName(QStringLiteral("dgroup"), group).ParamByName(QStringLiteral("Keterangan"), Eketerangan->text());
+        insert.ExecSQL();
+        GenerateMenuRows(group);
+        transaction.Commit();
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    SelectedGroup = group;
+    return true;
+}
+
+// A renamed group keeps its rights rows and its users: all three tables change together.
+bool TFrmGroup::RenameGroup()
+{
+    const QString group = Egroup->text();
+    try {
+        TransactionGuard transaction(DM->Koneksi());
+        DataSet &update = DM->AGroup;
+        const QStringList statements = {QStringLiteral("UPDATE tblgroup SET dgroup=:new, Keterangan=:ket WHERE dgroup=:old"),
+                                        QStringLiteral("UPDATE tblmenu SET dgroup=:new WHERE dgroup=:old"),
+                                        QStringLiteral("UPDATE tbluser SET dgroup=:new WHERE dgroup=:old")};
+        for (const QString &statement : statements) {
+            update.SetSQL(statement);
+            update.ParamByName(QStringLiteral("new"), group)
+                .ParamByName(QStringLiteral("ket"), Eketerangan->text())
+                .ParamByName(QStringLiteral("old"), SelectedGroup);
+            update.ExecSQL();
+        }
+        transaction.Commit();
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    SelectedGroup = group;
+    return true;
+}
+
+void TFrmGroup::GenerateMenuRows(const QString &group)
+{
+    DataSet &insert = DM->AGroup;
+    for (const MenuItemInfo &item : MainMenuItems) {
+        insert.Clear();
+        insert.Add(QStringLiteral("INSERT INTO tblmenu (dgroup,menucaption,menutag,menulevel)"));
+        insert.Add(QStringLiteral("VALUES (:id,:mc,:tag,:level)"));
+        insert.ParamByName(QStringLiteral("id"), group)
+            .ParamByName(QStringLiteral("mc"), QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption))
+            .ParamByName(QStringLiteral("tag"), item.tag)
+            .ParamByName(QStringLiteral("level"), item.level);
+        insert.ExecSQL();
+    }
+}
+
+void TFrmGroup::BtnBatalClick()
+{
+    Egroup->clear();
+    Eketerangan->clear();
+    gbinfo->setEnabled(false);
+    BtnSimpan->setEnabled(false);
+    BtnBatal->setEnabled(false);
+    BtnTambah->setEnabled(true);
+    BtnUbah->setEnabled(true);
+    BtnMenu->setEnabled(true);
+    BtnHak->setEnabled(true);
+}
+
+// The list shows the rights the group holds now.
+void TFrmGroup::BtnMenuClick()
+{
+    if (IsAdministrator(CbGroup->currentText())) {
+        dialogs().Message(QStringLiteral("Group Administrator TIDAK BISA dirubah"));
+        return;
+    }
+    try {
+        LoadMenuRows();
+        DataSet &menu = DM->AMenu;
+        CLBMenu->clear();
+        for (menu.First(); !menu.Eof(); menu.Next()) {
+            auto *item = new QListWidgetItem(menu.FieldByName(QStringLiteral("menucaption")).AsString(), CLBMenu);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(menu.FieldByName(QStringLiteral("flag")).AsBoolean() ? Qt::Checked : Qt::Unchecked);
+        }
+        lblMenu->setText(QStringLiteral("Jumlah Menu : ") + QString::number(CLBMenu->count()));
+        BtnMenu->setEnabled(false);
+        BtnHak->setEnabled(true);
+        BtnTambah->setEnabled(false);
+        BtnUbah->setEnabled(false);
+        BtnSimpan->setEnabled(false);
+        BtnBatal->setEnabled(false);
+    } catch (const std::exception &) {
+        dialogs().Message(QStringLiteral("Tutup Form Gorup, dan ulangi pengaturan"));
+    }
+}
+
+void TFrmGroup::SaveMenuRight(const QString &caption, bool allowed)
+{
+    DataSet &menu = DM->AMenu;
+    menu.Clear();
+    menu.Add(QStringLiteral("UPDATE tblmenu"));
+    menu.Add(QStringLiteral("SET flag=:f"));
+    menu.Add(QStringLiteral("WHERE menucaption=:cap and dgroup=:dgroup"));
+    menu.ParamByName(QStringLiteral("f"), allowed)
+        .ParamByName(QStringLiteral("cap"), caption)
+        .ParamByName(QStringLiteral("dgroup"), CbGroup->currentText());
+    menu.ExecSQL();
+}
+
+void TFrmGroup::BtnHakClick()
+{
+    if (IsAdministrator(CbGroup->currentText())) {
+        dialogs().Message(QStringLiteral("Group Administrator TIDAK BISA dirubah"));
+        return;
+    }
+    {
+        TransactionGuard transaction(DM->Koneksi());
+        for (int i = 0; i < CLBMenu->count(); ++i) {
+            const QListWidgetItem *item = CLBMenu->item(i);
+            SaveMenuRight(item->text(), item->checkState() != Qt::Unchecked);
+        }
+        transaction.Commit();
+    }
+    dialogs().Information(QStringLiteral("Menu Sudah Disimpan !"));
+    CLBMenu->clear();
+    ShowSteps();
+}

@@ -1,0 +1,312 @@
+#include "UUser.h"
+
+#include "Dialogs.h"
+#include "GridBinding.h"
+#include "HeaderPanel.h"
+#include "Ids.h"
+#include "KeyNavigation.h"
+#include "Password.h"
+#include "UDM.h"
+#include "ULogin.h"
+#include "Widgets.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmUser::TFrmUser(QWidget *parent)
+    : QDialog(parent), LblJumlah(Named(new QLabel, QStringLiteral("LblJumlah"))),
+      Ecari(Named(new QLineEdit, QStringLiteral("Ecari"))), grDataR(Named(new QTableView, QStringLiteral("grDataR"))),
+      gbinfo(Named(new QGroupBox(QStringLiteral("Input Data Group")), QStringLiteral("gbinfo"))),
+      CbGroup(Named(new QComboBox, QStringLiteral("CbGroup"))), ENama(Named(new QLineEdit, QStringLiteral("ENama"))),
+      Euser(Named(new QLineEdit, QStringLiteral("Euser"))), Epassword(Named(new QLineEdit, QStringLiteral("Epassword"))),
+      Eulang(Named(new QLineEdit, QStringLiteral("Eulang"))), BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
+      BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
+      BtnTambah(MakeButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
+      BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
+      BtnHapus(MakeButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"))),
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar")))
+{
+    setObjectName(QStringLiteral("FrmUser"));
+    setWindowTitle(QStringLiteral("Form User"));
+    UseHashMask(Epassword);
+    UseHashMask(Eulang);
+    for (QLineEdit *edit : {ENama, Euser})
+        edit->setMaxLength(50);
+
+    auto *list = new QGroupBox(QStringLiteral("Daftar User Program"));
+    auto *listLayout = new QVBoxLayout(list);
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Cari User")));
+    search->addWidget(Ecari);
+    listLayout->addLayout(search);
+    listLayout->addWidget(grDataR);
+    listLayout->addWidget(LblJumlah);
+    BindGrid(grDataR, &DM->AUser,
+             {{QString(), QStringLiteral("No"), 40}, {QStringLiteral("duser"), QStringLiteral("User"), 110},
+              {QStringLiteral("NamaLengkap"), QStringLiteral("Nama Lengkap"), 170},
+              {QStringLiteral("dgroup"), QStringLiteral("Group"), 110}});
+    grDataR->setMinimumWidth(470);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Group"), CbGroup);
+    fields->addRow(QStringLiteral("Nama lengkap"), ENama);
+    fields->addRow(QStringLiteral("Nama User"), Euser);
+    fields->addRow(QStringLiteral("Password"), Epassword);
+    fields->addRow(QStringLiteral("Ulangi Password"), Eulang);
+    auto *entryButtons = new QHBoxLayout;
+    entryButtons->addStretch();
+    entryButtons->addWidget(BtnSimpan);
+    entryButtons->addWidget(BtnBatal);
+    auto *entryLayout = new QVBoxLayout(gbinfo);
+    entryLayout->addLayout(fields);
+    entryLayout->addLayout(entryButtons);
+    entryLayout->addStretch();
+    gbinfo->setMinimumWidth(300);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(list, 1);
+    body->addWidget(gbinfo);
+    auto *bottom = new QHBoxLayout;
+    for (QPushButton *button : {BtnTambah, BtnUbah, BtnHapus})
+        bottom->addWidget(button);
+    bottom->addStretch();
+    bottom->addWidget(BtnKeluar);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderPanel(QStringLiteral("Form User"),
+                                      QStringLiteral("Form ini digunakan untuk membuat User yang akan menggunakan program")));
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(10, 4, 10, 0);
+    content->addLayout(body);
+    content->addLayout(bottom);
+    layout->addLayout(content);
+    resize(860, 460);
+
+    for (QWidget *control : {static_cast<QWidget *>(ENama), static_cast<QWidget *>(Euser),
+                             static_cast<QWidget *>(Epassword), static_cast<QWidget *>(Eulang),
+                             static_cast<QWidget *>(BtnSimpan)})
+        MoveFocusOnEnter(control);
+    connect(Ecari, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { LoadUsers(); }); });
+    connect(grDataR, &QTableView::clicked, this, [this] {
+        try {
+            ShowSelectedUser();
+        } catch (const std::exception &) {
+            dialogs().Message(QStringLiteral("Data Kosong"));
+        }
+    });
+    connect(BtnTambah, &QPushButton::clicked, this, &TFrmUser::BtnTambahClick);
+    connect(BtnUbah, &QPushButton::clicked, this, &TFrmUser::BtnUbahClick);
+    connect(BtnSimpan, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnSimpanClick(); }); });
+    connect(BtnHapus, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnHapusClick(); }); });
+    connect(BtnBatal, &QPushButton::clicked, this, &TFrmUser::BtnBatalClick);
+    connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
+    ShowViewState();
+}
+
+void TFrmUser::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    RunGuarded([this] {
+        FillGroupCombo();
+        LoadUsers();
+    });
+}
+
+void TFrmUser::FillGroupCombo()
+{
+    DataSet &groups = DM->AGroup;
+    groups.SetSQL(QStringLiteral("SELECT * FROM tblgroup"));
+    groups.Open();
+    CbGroup->clear();
+    for (groups.First(); !groups.Eof(); groups.Next())
+        CbGroup->addItem(groups.FieldByName(QStringLiteral("dgroup")).AsString());
+    CbGroup->setCurrentIndex(CbGroup->count() > 0 ? 0 : -1);
+}
+
+void TFrmUser::LoadUsers()
+{
+    DataSet &users = DM->AUser;
+    users.Clear();
+    users.Add(QStringLiteral("SELECT iduser, duser, NamaLengkap, dgroup FROM tbluser"));
+    users.Add(QStringLiteral("WHERE duser like :c"));
+    users.ParamByName(QStringLiteral("c"), QStringLiteral("%") + Ecari->text() + QStringLiteral("%"));
+    users.Open();
+    LblJumlah->setText(QStringLiteral("Jumlah user : ") + QString::number(users.RecordCount()));
+    ClearFields();
+}
+
+void TFrmUser::ClearFields()
+{
+    for (QLineEdit *edit : {ENama, Epassword, Euser, Eulang})
+        edit->clear();
+}
+
+// The stored password is a hash: it is never shown, so both password fields stay empty.
+void TFrmUser::ShowSelectedUser()
+{
+    const DataSet &users = DM->AUser;
+    if (users.IsEmpty())
+        throw DatabaseError(QStringLiteral("Data Kosong"));
+    ENama->setText(users.FieldByName(QStringLiteral("NamaLengkap")).AsString());
+    Euser->setText(users.FieldByName(QStringLiteral("duser")).AsString());
+    Epassword->clear();
+    Eulang->clear();
+    CbGroup->setCurrentIndex(CbGroup->findText(users.FieldByName(QStringLiteral("dgroup")).AsString()));
+    SelectedId = users.FieldByName(QStringLiteral("iduser")).AsString();
+}
+
+void TFrmUser::ShowViewState()
+{
+    gbinfo->setEnabled(false);
+    BtnSimpan->setEnabled(false);
+    BtnBatal->setEnabled(false);
+    BtnTambah->setEnabled(true);
+    BtnUbah->setEnabled(true);
+    BtnHapus->setEnabled(true);
+}
+
+void TFrmUser::ShowEditState()
+{
+    gbinfo->setEnabled(true);
+    BtnSimpan->setEnabled(true);
+    BtnBatal->setEnabled(true);
+    BtnTambah->setEnabled(false);
+    BtnUbah->setEnabled(false);
+    BtnHapus->setEnabled(false);
+    ENama->setFocus();
+}
+
+void TFrmUser::BtnTambahClick()
+{
+    IsAdding = true;
+    ClearFields();
+    ShowEditState();
+}
+
+void TFrmUser::BtnUbahClick()
+{
+    if (Euser->text().isEmpty()) {
+        dialogs().Message(QStringLiteral("Data belum dipilih !"));
+        return;
+    }
+    IsAdding = false;
+    ShowEditState();
+}
+
+// A new user needs a password typed twice alike; a changed user keeps the old
+// password when both password fields are left empty.
+void TFrmUser::BtnSimpanClick()
+{
+    if (CbGroup->currentText().isEmpty() || ENama->text().trimmed().isEmpty() || Euser->text().trimmed().isEmpty()
+        || (IsAdding && (Epassword->text().isEmpty() || Eulang->text().isEmpty()))) {
+        dialogs().Message(QStringLiteral("Lengkapi Data !"));
+        return;
+    }
+    if (Epassword->text() != Eulang->text()) {
+        dialogs().Message(QStringLiteral("Password yang anda masukkan tidak sama !!"));
+        Epassword->setFocus();
+        return;
+    }
+    if (!IsAdding) {
+        UpdateUser();
+        return;
+    }
+    if (UserNameTaken()) {
+        dialogs().Message(QStringLiteral("User sudah ada!"));
+        return;
+    }
+    InsertUser();
+}
+
+bool TFrmUser::UserNameTaken()
+{
+    DataSet &select = DM->Aselect;
+    select.Clear();
+    select.Add(QStringLiteral("SELECT iduser FROM tbluser WHERE dUser=:du"));
+    select.ParamByName(QStringLiteral("du"), Euser->text());
+    select.Open();
+    return !select.IsEmpty();
+}
+
+void TFrmUser::InsertUser()
+{
+    try {
+        DataSet &users = DM->AUser;
+        users.Clear();
+        users.Add(QStringLiteral("INSERT INTO tbluser (iduser,duser,dpassword,NamaLengkap,dgroup)"));
+        users.Add(QStringLiteral("VALUES (:idu,:du,:dp,:Nama,:dg)"));
+        users.ParamByName(QStringLiteral("idu"), Ids::NewId())
+            .ParamByName(QStringLiteral("du"), Euser->text())
+            .ParamByName(QStringLiteral("dp"), Password::Hash(Epassword->text()))
+            .ParamByName(QStringLiteral("Nama"), ENama->text())
+            .ParamByName(QStringLiteral("dg"), CbGroup->currentText());
+        users.ExecSQL();
+        LoadUsers();
+        ShowViewState();
+        BtnTambah->setFocus();
+    } catch (const std::exception &) {
+        dialogs().Message(QStringLiteral("Data User Sudah Ada !"));
+    }
+}
+
+void TFrmUser::UpdateUser()
+{
+    try {
+        const bool newPassword = !Epassword->text().isEmpty();
+        DataSet &users = DM->AUser;
+        users.Clear();
+        users.Add(QStringLiteral("UPDATE tbluser"));
+        users.Add(QStringLiteral("SET duser=:du,"));
+        if (newPassword)
+            users.Add(QStringLiteral("dpassword=:dp,"));
+        users.Add(QStringLiteral("NamaLengkap=:nama,"));
+        users.Add(QStringLiteral("dgroup=:dg"));
+        users.Add(QStringLiteral("WHERE iduser=:id"));
+        users.ParamByName(QStringLiteral("du"), Euser->text())
+            .ParamByName(QStringLiteral("nama"), ENama->text())
+            .ParamByName(QStringLiteral("dg"), CbGroup->currentText())
+            .ParamByName(QStringLiteral("id"), SelectedId);
+        if (newPassword)
+            users.ParamByName(QStringLiteral("dp"), Password::Hash(Epassword->text()));
+        users.ExecSQL();
+        LoadUsers();
+        ShowViewState();
+        BtnTambah->setFocus();
+    } catch (const std::exception &) {
+        dialogs().Message(QStringLiteral("Ada Data Yang salah"));
+    }
+}
+
+void TFrmUser::BtnHapusClick()
+{
+    if (DM->AUser.RecordCount() <= 1 || Euser->text().isEmpty() || ENama->text() == QLatin1String("admin"))
+        return;
+    if (!dialogs().Confirm(QStringLiteral("Apakah Anda yakin akan menghapus data?")))
+        return;
+    DeleteUser();
+    LoadUsers();
+}
+
+void TFrmUser::DeleteUser()
+{
+    DataSet &users = DM->AUser;
+    users.Clear();
+    users.Add(QStringLiteral("DELETE FROM tbluser"));
+    users.Add(QStringLiteral("WHERE iduser=:id"));
+    users.ParamByName(QStringLiteral("id"), SelectedId);
+    users.ExecSQL();
+}
+
+void TFrmUser::BtnBatalClick()
+{
+    ClearFields();
+    ShowViewState();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+// Gives a control its name, by which the code and the tests know it.
+template <typename T> T *Named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A dialog button that Enter in a field does not press.
+inline QPushButton *MakeButton(const QString &name, const QString &caption)
+{
+    auto *button = Named(new QPushButton(caption), name);
+    button->setAutoDefault(false);
+    return button;
+}
