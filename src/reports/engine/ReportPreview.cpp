@@ -43,11 +43,11 @@ public:
     double PixelsPerMm() const { return zoom_ * logicalDpiX() / 25.4; }
     QRectF PageRect(int index) const { return rects_.value(index); }
 
-    // The page under the given height of the view.
+    // The page under the given height of the view; the gap above a page belongs to it.
     int PageAt(double y) const
     {
         for (int i = 0; i < rects_.size(); ++i) {
-            if (y < rects_.at(i).bottom() + Gap)
+            if (y < rects_.at(i).bottom())
                 return i;
         }
         return int(rects_.size()) - 1;
@@ -211,22 +211,21 @@ void ReportPreview::BuildControls()
             ShowPage(page);
     });
     connect(cbZoom_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ApplyZoomChoice(); });
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowScroll(); });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FollowScroll(); });
 }
 
 int ReportPreview::CurrentPage() const
 {
-    if (report_.pages.isEmpty())
-        return 0;
-    return view_->PageAt(scroll_->verticalScrollBar()->value() + 1) + 1;
+    return report_.pages.isEmpty() ? 0 : currentPage_;
 }
 
 void ReportPreview::ShowPage(int page)
 {
     if (report_.pages.isEmpty())
         return;
-    page = qBound(1, page, report_.PageCount());
-    scroll_->verticalScrollBar()->setValue(int(view_->PageRect(page - 1).top()) - 8);
+    currentPage_ = qBound(1, page, report_.PageCount());
+    scroll_->verticalScrollBar()->setValue(int(view_->PageRect(currentPage_ - 1).top()) - 8);
+    view_->update();
     UpdatePageControls();
 }
 
@@ -264,8 +263,11 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
         ApplyZoomChoice();
 }
 
+// When the reader scrolls, the page filling the upper part of the view becomes the current one.
 void ReportPreview::FollowScroll()
 {
+    const int top = scroll_->verticalScrollBar()->sliderPosition();
+    currentPage_ = view_->PageAt(top + scroll_->viewport()->height() / 3) + 1;
     UpdatePageControls();
 }
 
@@ -298,6 +300,7 @@ bool ReportPreview::FindNext(const QString &text)
                 view_->SetMark(foundPage_, piece.rect);
                 const QRectF mark = view_->MarkOnView();
                 scroll_->ensureVisible(int(mark.center().x()), int(mark.center().y()), 60, 80);
+                currentPage_ = foundPage_ + 1;
                 UpdatePageControls();
                 return true;
             }

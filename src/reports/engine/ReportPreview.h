@@ -67,6 +67,7 @@ private:
     QLineEdit *eFind_ = nullptr;
     QPushButton *btnCari_ = nullptr;
     QPushButton *btnTutup_ = nullptr;
+    int currentPage_ = 1;
     int foundPage_ = -1;
     int foundItem_ = -1;
 };

@@ -1,0 +1,5 @@
+#include "TestMaintenance.h"
+
+#include <QtTest>
+
+QTEST_MAIN(TestMaintenance)

@@ -1,0 +1,5 @@
+#include "TestReports.h"
+
+#include <QtTest>
+
+QTEST_MAIN(TestReports)
