@@ -51,22 +51,31 @@ void FillPayments(TDM &dm)
     TransactionGuard transaction(db);
     QSqlQuery(db).exec(QStringLiteral(
         "INSERT INTO tblidentitas (namasekolah, alamat, kecamatan, kota, notelp, website, Noregistrasisekolah, namaTu)"
-        " VALUES ('SMP Uji Kecepatan', 'Jl. Contoh 1', 'Coblong', 'Bandung', '022-1', 'www.contoh.sch.id', 'REG', 'TU')"));
+        " VALUES ('SMP Uji Kecepatan', 'Jl. Contoh 1', 'Coblong', 'Bandung', '022-1', 'www.contoh.sch.id', 'REG', "
+        "'TU')"));
     const QString year = Key(1, 0);
     QSqlQuery(db).exec(QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif)"
-                                      " VALUES ('%1', '2026/2027', 'GANJIL', 1)").arg(year));
+                                      " VALUES ('%1', '2026/2027', 'GANJIL', 1)")
+                           .arg(year));
     const QString kelas = Key(2, 0);
-    QSqlQuery(db).exec(QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A')").arg(kelas));
+    QSqlQuery(db).exec(
+        QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A')").arg(kelas));
     const QString item = Key(3, 0);
-    QSqlQuery(db).exec(QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
-                                      " VALUES ('%1', 'BULANAN', 'SPP')").arg(item));
-    QSqlQuery student = Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin) VALUES (?, ?, 'L')"));
-    QSqlQuery placement = Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran)"
-                                                      " VALUES (?, ?, ?, ?)"));
-    QSqlQuery bill = Prepared(db, QStringLiteral(
-        "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling, BesarPembayaran,"
-        " StatusBilling, tglBayar, jumlahBayar, Diskon, PembayaranVia, FakturBayar, BillingTahunAjaran)"
-        " VALUES (?, ?, ?, ?, ?, 150000, 'LUNAS', ?, ?, ?, 'TUNAI', ?, '2026/2027')"));
+    QSqlQuery(db).exec(
+        QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
+                       " VALUES ('%1', 'BULANAN', 'SPP')")
+            .arg(item));
+    QSqlQuery student =
+        Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin) VALUES (?, ?, 'L')"));
+    QSqlQuery placement =
+        Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran)"
+                                    " VALUES (?, ?, ?, ?)"));
+    QSqlQuery bill = Prepared(
+        db,
+        QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, "
+                       "KeteranganBilling, BesarPembayaran,"
+                       " StatusBilling, tglBayar, jumlahBayar, Diskon, PembayaranVia, FakturBayar, BillingTahunAjaran)"
+                       " VALUES (?, ?, ?, ?, ?, 150000, 'LUNAS', ?, ?, ?, 'TUNAI', ?, '2026/2027')"));
     QStringList placements;
     for (int s = 0; s < Students; ++s) {
         const QString no = QStringLiteral("26%1").arg(s, 4, 10, QLatin1Char('0'));
@@ -93,7 +102,8 @@ struct Timing
 
 Timing Measure(TDMReport &reports, int rows, const QString &pdf)
 {
-    DM->APembayaran.SetSQL(QStringLiteral("SELECT * FROM Qbilling WHERE FakturBayar <> '' ORDER BY tglBayar, Noinduk LIMIT %1").arg(rows));
+    DM->APembayaran.SetSQL(
+        QStringLiteral("SELECT * FROM Qbilling WHERE FakturBayar <> '' ORDER BY tglBayar, Noinduk LIMIT %1").arg(rows));
     DM->APembayaran.Open();
     Timing best{0, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
     for (int round = 0; round < 3; ++round) {
@@ -109,7 +119,7 @@ Timing Measure(TDMReport &reports, int rows, const QString &pdf)
     return best;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

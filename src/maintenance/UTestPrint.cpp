@@ -45,12 +45,10 @@ void CentreAllLines(QPlainTextEdit *memo)
     cursor.mergeBlockFormat(centred);
 }
 
-} // namespace
+}  // namespace
 
 TFrmTestPrint::TFrmTestPrint(QWidget *parent)
-    : QDialog(parent),
-      GroupBox1(new QGroupBox),
-      Memo1(new QPlainTextEdit),
+    : QDialog(parent), GroupBox1(new QGroupBox), Memo1(new QPlainTextEdit),
       BtnSimpan(Button(QStringLiteral("BtnSimpan"), QStringLiteral("Tes Printer"))),
       Button1(Button(QStringLiteral("Button1"), QStringLiteral("Tutup")))
 {

@@ -12,8 +12,7 @@ TDMReport *DMReport = nullptr;
 
 ReportDataSet::ReportDataSet(const QString &name, std::function<DataSet *()> source)
     : name_(name), source_(std::move(source))
-{
-}
+{}
 
 DataSet *ReportDataSet::Source() const
 {
@@ -21,8 +20,7 @@ DataSet *ReportDataSet::Source() const
 }
 
 TDMReport::TDMReport(QObject *parent)
-    : QObject(parent),
-      DBIDentitas(QStringLiteral("DBIDentitas"), [] { return &DM->ADOQIDENTITAS; }),
+    : QObject(parent), DBIDentitas(QStringLiteral("DBIDentitas"), [] { return &DM->ADOQIDENTITAS; }),
       DBSiswa(QStringLiteral("DBSiswa"), [] { return &DM->ASiswa; }),
       DBPembayaran(QStringLiteral("DBPembayaran"), [] { return &DM->APembayaran; }),
       DBTunggakan(QStringLiteral("DBTunggakan"), [] { return &DM->ATunggakan; })
@@ -39,11 +37,11 @@ TDMReport::~TDMReport()
 
 QStringList TDMReport::TemplateNames()
 {
-    return {QStringLiteral("LapSiswa"),       QStringLiteral("RSatuKartu"),    QStringLiteral("RSemuaKartu"),
-            QStringLiteral("RPrintKartu"),    QStringLiteral("LapPembayaran"), QStringLiteral("LapPembPerkelas"),
-            QStringLiteral("LapPembTunai"),   QStringLiteral("LapPembPerbank"), QStringLiteral("LapPembJenis"),
-            QStringLiteral("STRUK"),          QStringLiteral("LapTunggakan"),  QStringLiteral("LapTunggakanSemua"),
-            QStringLiteral("SuratTagihan"),   QStringLiteral("RTagihanPersiswa"), QStringLiteral("TesPrint")};
+    return {QStringLiteral("LapSiswa"),     QStringLiteral("RSatuKartu"),       QStringLiteral("RSemuaKartu"),
+            QStringLiteral("RPrintKartu"),  QStringLiteral("LapPembayaran"),    QStringLiteral("LapPembPerkelas"),
+            QStringLiteral("LapPembTunai"), QStringLiteral("LapPembPerbank"),   QStringLiteral("LapPembJenis"),
+            QStringLiteral("STRUK"),        QStringLiteral("LapTunggakan"),     QStringLiteral("LapTunggakanSemua"),
+            QStringLiteral("SuratTagihan"), QStringLiteral("RTagihanPersiswa"), QStringLiteral("TesPrint")};
 }
 
 QString TDMReport::OverrideFolder()

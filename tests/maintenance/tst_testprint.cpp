@@ -60,8 +60,9 @@ void TestMaintenance::testPrintShowsTheSamplePageEachTime()
     QCOMPARE(world.dialogs.reportsShown, 2);
     QCOMPARE(dumps.size(), 2);
     QCOMPARE(dumps.at(1), dumps.at(0));
-    for (const QString &text : {QStringLiteral("No Kwitansi : "), QStringLiteral("        JUMLAH"), QStringLiteral("Catatan : "),
-                                QStringLiteral("Jenis Pembayaran"), QStringLiteral("Tunai / Bank"), QStringLiteral("Billing | Bayar | Bantuan")})
+    for (const QString &text : {QStringLiteral("No Kwitansi : "), QStringLiteral("        JUMLAH"),
+                                QStringLiteral("Catatan : "), QStringLiteral("Jenis Pembayaran"),
+                                QStringLiteral("Tunai / Bank"), QStringLiteral("Billing | Bayar | Bantuan")})
         QVERIFY2(dumps.first().contains(text), qPrintable(text));
     QVERIFY(world.dialogs.shown.isEmpty());
 }

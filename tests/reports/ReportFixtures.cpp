@@ -7,18 +7,20 @@ namespace Fixture {
 
 void AddIdentity(TestWorld &world)
 {
-    world.Exec(QStringLiteral("INSERT INTO tblidentitas (namasekolah, kepSek, NIPkepSek, namaTu, Noregistrasisekolah, notelp,"
-                              " alamat, kecamatan, kota, fax, website) VALUES ('SMP Contoh', 'Drs. Kepala', '1970',"
-                              " 'Bu Tata Usaha', 'REG-01', '022-1', 'Jl. Sekolah 1', 'Coblong', 'Bandung',"
-                              " 'Catatan kwitansi', 'www.contoh.sch.id')"));
+    world.Exec(
+        QStringLiteral("INSERT INTO tblidentitas (namasekolah, kepSek, NIPkepSek, namaTu, Noregistrasisekolah, notelp,"
+                       " alamat, kecamatan, kota, fax, website) VALUES ('SMP Contoh', 'Drs. Kepala', '1970',"
+                       " 'Bu Tata Usaha', 'REG-01', '022-1', 'Jl. Sekolah 1', 'Coblong', 'Bandung',"
+                       " 'Catatan kwitansi', 'www.contoh.sch.id')"));
 }
 
-void Pay(TestWorld &world, const QString &billId, const Payment &payment)
+void Pay(TestWorld &world, const QString &billId, const QDate &date, Money amount, Money discount, const QString &via,
+         const QString &receipt)
 {
-    world.Exec(QStringLiteral("UPDATE tblbilling SET StatusBilling = 'LUNAS', tglBayar = ?, jumlahBayar = ?, Diskon = ?,"
-                              " PembayaranVia = ?, FakturBayar = ?, BillingAddBy = 'Kasir Satu' WHERE idBilling = ?"),
-               {payment.date, payment.amount, payment.discount, payment.via,
-                payment.receipt.isEmpty() ? billId : payment.receipt, billId});
+    world.Exec(
+        QStringLiteral("UPDATE tblbilling SET StatusBilling = 'LUNAS', tglBayar = ?, jumlahBayar = ?, Diskon = ?,"
+                       " PembayaranVia = ?, FakturBayar = ?, BillingAddBy = 'Kasir Satu' WHERE idBilling = ?"),
+        {date, amount, discount, via, receipt.isEmpty() ? billId : receipt, billId});
 }
 
 School SchoolWithStudents(TestWorld &world, const QStringList &sexes)
@@ -44,7 +46,8 @@ void LoadPayments(const QString &orderBy)
 
 void LoadArrears()
 {
-    DM->ATunggakan.SetSQL(QStringLiteral("SELECT * FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY NoInduk"));
+    DM->ATunggakan.SetSQL(
+        QStringLiteral("SELECT * FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY NoInduk"));
     DM->ATunggakan.Open();
 }
 
@@ -70,4 +73,4 @@ bool LinesInOrder(const QString &text, const QStringList &lines, QString *missin
     return true;
 }
 
-}
+}  // namespace Fixture

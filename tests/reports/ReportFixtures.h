@@ -13,16 +13,9 @@ namespace Fixture {
 
 void AddIdentity(TestWorld &world);
 
-struct Payment
-{
-    QDate date;
-    Money amount;
-    Money discount = 0;
-    QString via = QStringLiteral("TUNAI");
-    QString receipt;
-};
-// Writes the bill as paid.
-void Pay(TestWorld &world, const QString &billId, const Payment &payment);
+// Writes the bill as paid; the receipt number is the bill's key unless given.
+void Pay(TestWorld &world, const QString &billId, const QDate &date, Money amount, Money discount = 0,
+         const QString &via = QStringLiteral("TUNAI"), const QString &receipt = QString());
 
 // One class "VII-A" in the active year "2026/2027"; the placements of the students, in order.
 struct School
@@ -42,4 +35,4 @@ void LoadStudents();
 // Whether the lines appear in the text in this order, each as a whole line.
 bool LinesInOrder(const QString &text, const QStringList &lines, QString *missing);
 
-}
+}  // namespace Fixture

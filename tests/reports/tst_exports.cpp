@@ -33,7 +33,7 @@ void PaymentRows(TestWorld &world, int rows)
     const School school = SchoolWithStudents(world, sexes);
     for (int i = 0; i < rows; ++i)
         Pay(world, world.AddBill(school.itemId, school.placements.at(i), QStringLiteral("JULI-SPP"), 150000),
-            {QDate(2026, 12, 12), 150000 - 1000 * i, 1000 * i});
+            QDate(2026, 12, 12), 150000 - 1000 * i, 1000 * i);
     LoadPayments();
 }
 
@@ -113,14 +113,15 @@ int PdfPageCount(const QString &path)
     return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
-} // namespace
+}  // namespace
 
 void TestReports::spreadsheetKeepsTextsAndNumbers()
 {
     TestWorld world;
     TDMReport reports;
     PaymentRows(world, 3);
-    FindReportMemo(reports.Report(QStringLiteral("LapPembayaran")), QStringLiteral("Lap"))->SetText(QStringLiteral("Laporan Uji"));
+    FindReportMemo(reports.Report(QStringLiteral("LapPembayaran")), QStringLiteral("Lap"))
+        ->SetText(QStringLiteral("Laporan Uji"));
     const QString path = world.FolderPath() + QStringLiteral("/laporan.xlsx");
     ExportXlsx(reports.Prepare(QStringLiteral("LapPembayaran")), path);
 

@@ -39,32 +39,52 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 void TestReports::expressions_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("result");
-    QTest::newRow("precedence") << "1 + 2 * 3" << "7";
-    QTest::newRow("parentheses") << "(1 + 2) * 3" << "9";
-    QTest::newRow("square brackets group too") << "[1 + 2] * 3" << "9";
-    QTest::newRow("unary minus") << "-3 + 1" << "-2";
-    QTest::newRow("division gives a fraction") << "10 / 4" << "2.5";
-    QTest::newRow("whole division") << "7 / 7" << "1";
-    QTest::newRow("div") << "7 div 2" << "3";
-    QTest::newRow("mod of the running number") << "<Line#> mod 2" << "1";
-    QTest::newRow("bare running number") << "Line# * 10" << "30";
-    QTest::newRow("difference of two fields") << "<DB.\"Besar\"> - <DB.\"bayar\">" << "100000";
-    QTest::newRow("field without angle brackets") << "DB.\"nama\"" << "Adi";
-    QTest::newRow("field name without quotes") << "DB.Nama" << "Adi";
-    QTest::newRow("texts join") << "'Rp ' + <DB.\"nama\">" << "Rp Adi";
-    QTest::newRow("doubled quote") << "'Jum''at'" << "Jum'at";
-    QTest::newRow("comparison") << "<DB.\"besar\"> > <DB.\"bayar\">" << "True";
-    QTest::newRow("less-than is not a reference") << "1 < 2" << "True";
-    QTest::newRow("not equal") << "2 <> 2" << "False";
-    QTest::newRow("and, or, not") << "(1 = 1) and not (2 = 3) or (1 > 5)" << "True";
-    QTest::newRow("function call") << "countjenis(<DB.\"nama\">)" << "countjenis(Adi)";
-    QTest::newRow("decimal literal") << "1.5 * 2" << "3";
+    QTest::newRow("precedence") << "1 + 2 * 3"
+                                << "7";
+    QTest::newRow("parentheses") << "(1 + 2) * 3"
+                                 << "9";
+    QTest::newRow("square brackets group too") << "[1 + 2] * 3"
+                                               << "9";
+    QTest::newRow("unary minus") << "-3 + 1"
+                                 << "-2";
+    QTest::newRow("division gives a fraction") << "10 / 4"
+                                               << "2.5";
+    QTest::newRow("whole division") << "7 / 7"
+                                    << "1";
+    QTest::newRow("div") << "7 div 2"
+                         << "3";
+    QTest::newRow("mod of the running number") << "<Line#> mod 2"
+                                               << "1";
+    QTest::newRow("bare running number") << "Line# * 10"
+                                         << "30";
+    QTest::newRow("difference of two fields") << "<DB.\"Besar\"> - <DB.\"bayar\">"
+                                              << "100000";
+    QTest::newRow("field without angle brackets") << "DB.\"nama\""
+                                                  << "Adi";
+    QTest::newRow("field name without quotes") << "DB.Nama"
+                                               << "Adi";
+    QTest::newRow("texts join") << "'Rp ' + <DB.\"nama\">"
+                                << "Rp Adi";
+    QTest::newRow("doubled quote") << "'Jum''at'"
+                                   << "Jum'at";
+    QTest::newRow("comparison") << "<DB.\"besar\"> > <DB.\"bayar\">"
+                                << "True";
+    QTest::newRow("less-than is not a reference") << "1 < 2"
+                                                  << "True";
+    QTest::newRow("not equal") << "2 <> 2"
+                               << "False";
+    QTest::newRow("and, or, not") << "(1 = 1) and not (2 = 3) or (1 > 5)"
+                                  << "True";
+    QTest::newRow("function call") << "countjenis(<DB.\"nama\">)"
+                                   << "countjenis(Adi)";
+    QTest::newRow("decimal literal") << "1.5 * 2"
+                                     << "3";
 }
 
 void TestReports::expressions()
@@ -79,13 +99,20 @@ void TestReports::badExpressions_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("dangling operator") << "1 +" << "berakhir";
-    QTest::newRow("unclosed parenthesis") << "(1 + 2" << "\")\" hilang";
-    QTest::newRow("two values") << "1 2" << "\"2\" tidak diharapkan";
-    QTest::newRow("unclosed quote") << "'abc" << "tidak ditutup";
-    QTest::newRow("unknown sign") << "1 @ 2" << "\"@\" tidak dikenal";
-    QTest::newRow("field name missing") << "DB." << "nama field";
-    QTest::newRow("empty") << "" << "berakhir";
+    QTest::newRow("dangling operator") << "1 +"
+                                       << "berakhir";
+    QTest::newRow("unclosed parenthesis") << "(1 + 2"
+                                          << "\")\" hilang";
+    QTest::newRow("two values") << "1 2"
+                                << "\"2\" tidak diharapkan";
+    QTest::newRow("unclosed quote") << "'abc"
+                                    << "tidak ditutup";
+    QTest::newRow("unknown sign") << "1 @ 2"
+                                  << "\"@\" tidak dikenal";
+    QTest::newRow("field name missing") << "DB."
+                                        << "nama field";
+    QTest::newRow("empty") << ""
+                           << "berakhir";
 }
 
 void TestReports::badExpressions()
@@ -129,19 +156,32 @@ void TestReports::displayFormats_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("money") << QVariant(qint64(1500000)) << "%2.0n" << "1.500.000";
-    QTest::newRow("negative money") << QVariant(qint64(-2500)) << "%2.0n" << "-2.500";
-    QTest::newRow("zero money") << QVariant(qint64(0)) << "%2.0n" << "0";
-    QTest::newRow("fraction rounds") << QVariant(1234.5) << "%2.0n" << "1.235";
-    QTest::newRow("two decimals") << QVariant(1234.5) << "%2.2n" << "1.234,50";
-    QTest::newRow("text under a number format") << QVariant(QStringLiteral("TUNAI")) << "%2.0n" << "TUNAI";
-    QTest::newRow("short month") << QVariant(QStringLiteral("2026-12-12")) << "dd mmm yyyy" << "12 Des 2026";
-    QTest::newRow("long month") << QVariant(QStringLiteral("2026-12-12")) << "dd mmmm yyyy" << "12 Desember 2026";
-    QTest::newRow("numeric date") << QVariant(QStringLiteral("2026-07-06")) << "dd/mm/yyyy" << "06/07/2026";
-    QTest::newRow("date value") << QVariant(QDate(2026, 3, 1)) << "d mmmm yy" << "1 Maret 26";
-    QTest::newRow("day name") << QVariant(QDate(2026, 12, 12)) << "dddd, dd mmmm yyyy" << "Sabtu, 12 Desember 2026";
-    QTest::newRow("text under a date format") << QVariant(QStringLiteral("Bandung")) << "dd mmmm yyyy" << "Bandung";
-    QTest::newRow("no format") << QVariant(qint64(7)) << "" << "7";
+    QTest::newRow("money") << QVariant(qint64(1500000)) << "%2.0n"
+                           << "1.500.000";
+    QTest::newRow("negative money") << QVariant(qint64(-2500)) << "%2.0n"
+                                    << "-2.500";
+    QTest::newRow("zero money") << QVariant(qint64(0)) << "%2.0n"
+                                << "0";
+    QTest::newRow("fraction rounds") << QVariant(1234.5) << "%2.0n"
+                                     << "1.235";
+    QTest::newRow("two decimals") << QVariant(1234.5) << "%2.2n"
+                                  << "1.234,50";
+    QTest::newRow("text under a number format") << QVariant(QStringLiteral("TUNAI")) << "%2.0n"
+                                                << "TUNAI";
+    QTest::newRow("short month") << QVariant(QStringLiteral("2026-12-12")) << "dd mmm yyyy"
+                                 << "12 Des 2026";
+    QTest::newRow("long month") << QVariant(QStringLiteral("2026-12-12")) << "dd mmmm yyyy"
+                                << "12 Desember 2026";
+    QTest::newRow("numeric date") << QVariant(QStringLiteral("2026-07-06")) << "dd/mm/yyyy"
+                                  << "06/07/2026";
+    QTest::newRow("date value") << QVariant(QDate(2026, 3, 1)) << "d mmmm yy"
+                                << "1 Maret 26";
+    QTest::newRow("day name") << QVariant(QDate(2026, 12, 12)) << "dddd, dd mmmm yyyy"
+                              << "Sabtu, 12 Desember 2026";
+    QTest::newRow("text under a date format") << QVariant(QStringLiteral("Bandung")) << "dd mmmm yyyy"
+                                              << "Bandung";
+    QTest::newRow("no format") << QVariant(qint64(7)) << ""
+                               << "7";
 }
 
 void TestReports::displayFormats()

@@ -20,7 +20,7 @@ namespace {
         QString missing;                                                                                               \
         const QString dump_ = (text);                                                                                  \
         const bool found = LinesInOrder(dump_, lines, &missing);                                                       \
-        QVERIFY2(found, qPrintable(QStringLiteral("missing line: %1\n%2").arg(missing, dump_)));                      \
+        QVERIFY2(found, qPrintable(QStringLiteral("missing line: %1\n%2").arg(missing, dump_)));                       \
     } while (false)
 
 const QString Stripe = QStringLiteral("{#F0F0F0} | ");
@@ -32,12 +32,12 @@ void PaymentsOverThreeDays(TestWorld &world)
     auto bill = [&](int student, const QString &month) {
         return world.AddBill(school.itemId, school.placements.at(student), month + QStringLiteral("-SPP"), 150000);
     };
-    Pay(world, bill(0, QStringLiteral("JULI")), {QDate(2026, 12, 10), 150000});
-    Pay(world, bill(1, QStringLiteral("JULI")), {QDate(2026, 12, 10), 125000, 25000});
-    Pay(world, bill(2, QStringLiteral("JULI")), {QDate(2026, 12, 11), 150000});
-    Pay(world, bill(0, QStringLiteral("AGUSTUS")), {QDate(2026, 12, 11), 150000});
-    Pay(world, bill(1, QStringLiteral("AGUSTUS")), {QDate(2026, 12, 11), 150000});
-    Pay(world, bill(2, QStringLiteral("AGUSTUS")), {QDate(2026, 12, 12), 100000, 0, QStringLiteral("BANK BRI")});
+    Pay(world, bill(0, QStringLiteral("JULI")), QDate(2026, 12, 10), 150000);
+    Pay(world, bill(1, QStringLiteral("JULI")), QDate(2026, 12, 10), 125000, 25000);
+    Pay(world, bill(2, QStringLiteral("JULI")), QDate(2026, 12, 11), 150000);
+    Pay(world, bill(0, QStringLiteral("AGUSTUS")), QDate(2026, 12, 11), 150000);
+    Pay(world, bill(1, QStringLiteral("AGUSTUS")), QDate(2026, 12, 11), 150000);
+    Pay(world, bill(2, QStringLiteral("AGUSTUS")), QDate(2026, 12, 12), 100000, 0, QStringLiteral("BANK BRI"));
     LoadPayments();
 }
 
@@ -46,7 +46,8 @@ QString Heads()
     return QStringLiteral("No | No Induk | Nama  | Pembayaran | Ket | Bayar | Potongan | Kelas | TH Billing");
 }
 
-QString Row(int line, int student, const QString &bill, const QString &via, const QString &paid, const QString &discount)
+QString Row(int line, int student, const QString &bill, const QString &via, const QString &paid,
+            const QString &discount)
 {
     return QStringLiteral("%1 | 2600%2 | Siswa %2 | %3 | %4 | %5 | %6 | VII-A | 2026/2027")
         .arg(line)
@@ -59,34 +60,45 @@ int Count(const QString &text, const QString &piece)
     return int(text.count(piece));
 }
 
-} // namespace
+}  // namespace
 
 void TestReports::paymentListGroupsByDateWithHeadsAndSums()
 {
     TestWorld world;
     TDMReport reports;
     PaymentsOverThreeDays(world);
-    FindReportMemo(reports.Report(QStringLiteral("LapPembayaran")), QStringLiteral("Lap"))->SetText(QStringLiteral("Laporan Uji"));
+    FindReportMemo(reports.Report(QStringLiteral("LapPembayaran")), QStringLiteral("Lap"))
+        ->SetText(QStringLiteral("Laporan Uji"));
     const PreparedReport report = reports.Prepare(QStringLiteral("LapPembayaran"));
     QCOMPARE(report.PageCount(), 2);
     const QString tunai = QStringLiteral("TUNAI");
-    VERIFY_LINES(report.TextDump(),
-                 (QStringList{QStringLiteral("SMP Contoh"), QStringLiteral("Laporan Uji"),
-                              QStringLiteral("10 Des 2026"), Heads(),
-                              Stripe + Row(1, 1, QStringLiteral("JULI-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
-                              Row(2, 2, QStringLiteral("JULI-SPP"), tunai, QStringLiteral("125.000"), QStringLiteral("25.000")),
-                              QStringLiteral("275.000 | 25.000"),
-                              QStringLiteral("11 Des 2026"), Heads(),
-                              Stripe + Row(1, 1, QStringLiteral("AGUSTUS-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
-                              Row(2, 2, QStringLiteral("AGUSTUS-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
-                              Stripe + Row(3, 3, QStringLiteral("JULI-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
-                              QStringLiteral("450.000 | 0"),
-                              QStringLiteral("12 Des 2026"), Heads(),
-                              Row(1, 3, QStringLiteral("AGUSTUS-SPP"), QStringLiteral("BANK BRI"), QStringLiteral("100.000"), QStringLiteral("0")),
-                              QStringLiteral("100.000 | 0"),
-                              QStringLiteral("{#CCCCCC} | Total Pembayaran :      825.000                            Total Potongan :     25.000"),
-                              QStringLiteral("Bandung ,  12 Desember 2026"), QStringLiteral("REG-01"),
-                              QStringLiteral("Bu Tata Usaha"), QStringLiteral("Halaman  2 dari 2")}));
+    VERIFY_LINES(
+        report.TextDump(),
+        (QStringList{
+            QStringLiteral("SMP Contoh"),
+            QStringLiteral("Laporan Uji"),
+            QStringLiteral("10 Des 2026"),
+            Heads(),
+            Stripe + Row(1, 1, QStringLiteral("JULI-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
+            Row(2, 2, QStringLiteral("JULI-SPP"), tunai, QStringLiteral("125.000"), QStringLiteral("25.000")),
+            QStringLiteral("275.000 | 25.000"),
+            QStringLiteral("11 Des 2026"),
+            Heads(),
+            Stripe + Row(1, 1, QStringLiteral("AGUSTUS-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
+            Row(2, 2, QStringLiteral("AGUSTUS-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
+            Stripe + Row(3, 3, QStringLiteral("JULI-SPP"), tunai, QStringLiteral("150.000"), QStringLiteral("0")),
+            QStringLiteral("450.000 | 0"),
+            QStringLiteral("12 Des 2026"),
+            Heads(),
+            Row(1, 3, QStringLiteral("AGUSTUS-SPP"), QStringLiteral("BANK BRI"), QStringLiteral("100.000"),
+                QStringLiteral("0")),
+            QStringLiteral("100.000 | 0"),
+            QStringLiteral(
+                "{#CCCCCC} | Total Pembayaran :      825.000                            Total Potongan :     25.000"),
+            QStringLiteral("Bandung ,  12 Desember 2026"),
+            QStringLiteral("REG-01"),
+            QStringLiteral("Bu Tata Usaha"),
+            QStringLiteral("Halaman  2 dari 2")}));
 }
 
 void TestReports::stripesFollowTheRunningNumber()
@@ -101,21 +113,22 @@ void TestReports::stripesFollowTheRunningNumber()
         world.AddBill(school.itemId, p, QStringLiteral("JULI-SPP"), 150000);
     for (const QString &month : {QStringLiteral("JULI-SPP"), QStringLiteral("AGUSTUS-SPP")})
         world.AddBill(school.itemId, placement, month, 150000);
-    DM->ATunggakan.SetSQL(QStringLiteral("SELECT * FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY kelas, Noinduk, NamaBilling"));
+    DM->ATunggakan.SetSQL(QStringLiteral(
+        "SELECT * FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY kelas, Noinduk, NamaBilling"));
     DM->ATunggakan.Open();
 
     const QString dump = reports.Prepare(QStringLiteral("LapTunggakan")).TextDump();
     const QString rest = QStringLiteral(" | JULI-SPP | 150.000 | 0 | 150.000 | 2026/2027");
-    VERIFY_LINES(dump, (QStringList{QStringLiteral("Kelas :  VII-A "),
-                                    Stripe + QStringLiteral("1 | 26001 | Siswa 1") + rest,
-                                    QStringLiteral("2 | 26002 | Siswa 2") + rest,
-                                    Stripe + QStringLiteral("3 | 26003 | Siswa 3") + rest,
-                                    QStringLiteral("450.000 | 0 | 450.000"),
-                                    QStringLiteral("Kelas :  VIII-A "),
-                                    QStringLiteral("1 | 26100 | Siswa Delapan | AGUSTUS-SPP | 150.000 | 0 | 150.000 | 2026/2027"),
-                                    Stripe + QStringLiteral("2 | 26100 | Siswa Delapan") + rest,
-                                    QStringLiteral("300.000 | 0 | 300.000"),
-                                    QStringLiteral("{#CCCCCC} | Total Tunggakan :      750.000                           Total Terbayar :      0")}));
+    VERIFY_LINES(
+        dump,
+        (QStringList{
+            QStringLiteral("Kelas :  VII-A "), Stripe + QStringLiteral("1 | 26001 | Siswa 1") + rest,
+            QStringLiteral("2 | 26002 | Siswa 2") + rest, Stripe + QStringLiteral("3 | 26003 | Siswa 3") + rest,
+            QStringLiteral("450.000 | 0 | 450.000"), QStringLiteral("Kelas :  VIII-A "),
+            QStringLiteral("1 | 26100 | Siswa Delapan | AGUSTUS-SPP | 150.000 | 0 | 150.000 | 2026/2027"),
+            Stripe + QStringLiteral("2 | 26100 | Siswa Delapan") + rest, QStringLiteral("300.000 | 0 | 300.000"),
+            QStringLiteral(
+                "{#CCCCCC} | Total Tunggakan :      750.000                           Total Terbayar :      0")}));
 }
 
 void TestReports::longListNumbersItsPagesAndRepeatsHeads()
@@ -125,7 +138,7 @@ void TestReports::longListNumbersItsPagesAndRepeatsHeads()
     const School school = SchoolWithStudents(world, {QStringLiteral("L")});
     for (int i = 0; i < 60; ++i)
         Pay(world, world.AddBill(school.itemId, school.placements.first(), QStringLiteral("BULAN-%1").arg(i + 1), 1000),
-            {QDate(2026, 12, 12), 1000});
+            QDate(2026, 12, 12), 1000);
     LoadPayments(QStringLiteral("tglBayar, idBilling"));
 
     const PreparedReport report = reports.Prepare(QStringLiteral("LapPembayaran"));
@@ -153,14 +166,14 @@ void TestReports::studentListCountsBoysAndGirls()
         ->SetText(QStringLiteral("LAPORAN SISWA KELAS VII-A\nTAHUN AJARAN 2026/2027"));
 
     const QString dump = reports.Prepare(QStringLiteral("LapSiswa")).TextDump();
-    VERIFY_LINES(dump, (QStringList{QStringLiteral("LAPORAN SISWA KELAS VII-A"), QStringLiteral("TAHUN AJARAN 2026/2027"),
-                                    QStringLiteral("No | No Induk | Nama  | J/K | Alamat"),
-                                    Stripe + QStringLiteral("1 | 26001 | Siswa 1 | L "),
-                                    QStringLiteral("2 | 26002 | Siswa 2 | P "),
-                                    QStringLiteral("12 | 26012 | Siswa 12 | P "),
-                                    QStringLiteral("L : 7 | Bandung, 12 Desember 2026"),
-                                    QStringLiteral("P : 5 | Kepala Sekolah"), QStringLiteral("Drs. Kepala"),
-                                    QStringLiteral("NIP 1970")}));
+    VERIFY_LINES(
+        dump,
+        (QStringList{QStringLiteral("LAPORAN SISWA KELAS VII-A"), QStringLiteral("TAHUN AJARAN 2026/2027"),
+                     QStringLiteral("No | No Induk | Nama  | J/K | Alamat"),
+                     Stripe + QStringLiteral("1 | 26001 | Siswa 1 | L "), QStringLiteral("2 | 26002 | Siswa 2 | P "),
+                     QStringLiteral("12 | 26012 | Siswa 12 | P "), QStringLiteral("L : 7 | Bandung, 12 Desember 2026"),
+                     QStringLiteral("P : 5 | Kepala Sekolah"), QStringLiteral("Drs. Kepala"),
+                     QStringLiteral("NIP 1970")}));
 }
 
 void TestReports::reminderLettersStartEachOnANewPage()
@@ -178,11 +191,12 @@ void TestReports::reminderLettersStartEachOnANewPage()
     QCOMPARE(letters.PageCount(), 3);
     for (int i = 0; i < 3; ++i) {
         const QString page = letters.PageText(i);
-        VERIFY_LINES(page, (QStringList{QStringLiteral("SMP Contoh"),
-                                        QStringLiteral("Kepada Yth : Bpk/Ibu/Sdr Wali dari :  | Siswa %1   No Induk : 2600%1").arg(i + 1),
-                                        QStringLiteral("Hal | : | Surat Tagihan"),
-                                        QStringLiteral("Total : 300.000 | 0 | 300.000"),
-                                        QStringLiteral("Halaman  1 dari 1")}));
+        VERIFY_LINES(
+            page, (QStringList{
+                      QStringLiteral("SMP Contoh"),
+                      QStringLiteral("Kepada Yth : Bpk/Ibu/Sdr Wali dari :  | Siswa %1   No Induk : 2600%1").arg(i + 1),
+                      QStringLiteral("Hal | : | Surat Tagihan"), QStringLiteral("Total : 300.000 | 0 | 300.000"),
+                      QStringLiteral("Halaman  1 dari 1")}));
         QCOMPARE(Count(page, QStringLiteral("Kepada Yth")), 1);
     }
 
@@ -199,21 +213,23 @@ void TestReports::receiptListsEachBillWithTotals()
     const School school = SchoolWithStudents(world, {QStringLiteral("L")});
     const QString placement = school.placements.first();
     const QString receipt = QStringLiteral("20261212093000001");
-    Pay(world, world.AddBill(school.itemId, placement, QStringLiteral("JULI-SPP"), 150000),
-        {QDate(2026, 12, 12), 150000, 0, QStringLiteral("TUNAI"), receipt});
-    Pay(world, world.AddBill(school.itemId, placement, QStringLiteral("AGUSTUS-SPP"), 150000),
-        {QDate(2026, 12, 12), 125000, 25000, QStringLiteral("TUNAI"), receipt});
-    Pay(world, world.AddBill(school.itemId, placement, QStringLiteral("SEPTEMBER-SPP"), 150000),
-        {QDate(2026, 12, 12), 150000, 0, QStringLiteral("TUNAI"), receipt});
+    Pay(world, world.AddBill(school.itemId, placement, QStringLiteral("JULI-SPP"), 150000), QDate(2026, 12, 12), 150000,
+        0, QStringLiteral("TUNAI"), receipt);
+    Pay(world, world.AddBill(school.itemId, placement, QStringLiteral("AGUSTUS-SPP"), 150000), QDate(2026, 12, 12),
+        125000, 25000, QStringLiteral("TUNAI"), receipt);
+    Pay(world, world.AddBill(school.itemId, placement, QStringLiteral("SEPTEMBER-SPP"), 150000), QDate(2026, 12, 12),
+        150000, 0, QStringLiteral("TUNAI"), receipt);
     LoadPayments(QStringLiteral("NamaBilling DESC"));
     ReportTemplate &struk = reports.Report(QStringLiteral("STRUK"));
     FindReportMemo(struk, QStringLiteral("jumlah"))->SetText(QStringLiteral("Rp 425.000"));
-    FindReportMemo(struk, QStringLiteral("Mterbilang"))->SetText(QStringLiteral(" empat ratus dua puluh lima ribu rupiah"));
+    FindReportMemo(struk, QStringLiteral("Mterbilang"))
+        ->SetText(QStringLiteral(" empat ratus dua puluh lima ribu rupiah"));
 
     const PreparedReport report = reports.Prepare(QStringLiteral("STRUK"));
     QCOMPARE(report.PageCount(), 1);
     VERIFY_LINES(report.TextDump(),
-                 (QStringList{QStringLiteral("SMP Contoh"), QStringLiteral("Jl. Sekolah 1"), QStringLiteral("Coblong Bandung  022-1  "),
+                 (QStringList{QStringLiteral("SMP Contoh"), QStringLiteral("Jl. Sekolah 1"),
+                              QStringLiteral("Coblong Bandung  022-1  "),
                               QStringLiteral("Sudah terima dari  | : | Siswa 1 / 26001 / VII-A"),
                               QStringLiteral("Banyaknya Uang  | : | Rp 425.000"),
                               QStringLiteral("Terbilang | : |  empat ratus dua puluh lima ribu rupiah"),
@@ -239,11 +255,13 @@ void TestReports::cardsFillTwoColumnsPerPage()
     QCOMPARE(Count(cards.PageText(0), QStringLiteral("{barcode ")), 10);
     QCOMPARE(Count(cards.PageText(1), QStringLiteral("{barcode 26012}")), 1);
     // The second column starts at the top of the page again, beside the first card.
-    VERIFY_LINES(cards.PageText(0), (QStringList{QStringLiteral("Siswa 1 | Siswa 6"), QStringLiteral("Siswa 5 | Siswa 10")}));
+    VERIFY_LINES(cards.PageText(0),
+                 (QStringList{QStringLiteral("Siswa 1 | Siswa 6"), QStringLiteral("Siswa 5 | Siswa 10")}));
 
     DM->ASiswa.SetRecNo(3);
     const QString one = reports.Prepare(QStringLiteral("RSatuKartu")).TextDump();
-    QVERIFY2(one.contains(QStringLiteral("{barcode 26003}")) && one.contains(QStringLiteral("Kelas :VII-A")), qPrintable(one));
+    QVERIFY2(one.contains(QStringLiteral("{barcode 26003}")) && one.contains(QStringLiteral("Kelas :VII-A")),
+             qPrintable(one));
     QCOMPARE(Count(one, QStringLiteral("{barcode")), 1);
 }
 
@@ -262,23 +280,29 @@ void TestReports::faultsInATemplateAreReported_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing field") << R"(<text name="MSalah">[DBPembayaran."jumlahBayarx"]</text>)"
-                                   << "Laporan Uji, objek MSalah: field \"jumlahBayarx\" tidak ada pada data set DBPembayaran";
+    QTest::newRow("missing field")
+        << R"(<text name="MSalah">[DBPembayaran."jumlahBayarx"]</text>)"
+        << "Laporan Uji, objek MSalah: field \"jumlahBayarx\" tidak ada pada data set DBPembayaran";
     QTest::newRow("bad expression") << R"(<text name="MSalah">[DBPembayaran."jumlahBayar" +]</text>)"
                                     << "Laporan Uji, objek MSalah: Ekspresi [DBPembayaran.\"jumlahBayar\" +] salah";
     QTest::newRow("unknown data set") << R"(<text name="MSalah">[DBSalah."nama"]</text>)"
                                       << "data set \"DBSalah\" tidak dikenal";
     QTest::newRow("unknown function") << R"(<text name="MSalah">[TOTAL(&lt;DBPembayaran."Diskon">)]</text>)"
                                       << "fungsi \"TOTAL\" tidak dikenal";
-    QTest::newRow("unknown variable") << R"(<text name="MSalah">[Halaman]</text>)" << "variabel \"Halaman\" tidak dikenal";
-    QTest::newRow("unclosed bracket") << R"(<text name="MSalah">Total [SUM(</text>)" << "tidak ditutup";
+    QTest::newRow("unknown variable") << R"(<text name="MSalah">[Halaman]</text>)"
+                                      << "variabel \"Halaman\" tidak dikenal";
+    QTest::newRow("unclosed bracket") << R"(<text name="MSalah">Total [SUM(</text>)"
+                                      << "tidak ditutup";
     QTest::newRow("data set not opened") << R"(<text name="MSalah">[DBTunggakan."Nama"]</text>)"
                                          << "data set DBTunggakan belum dibuka";
     QTest::newRow("text used as a number") << R"(<text name="MSalah">[&lt;DBPembayaran."Nama"> * 2]</text>)"
                                            << "objek MSalah: Nilai \"Siswa 1\" bukan angka";
-    QTest::newRow("bad condition") << R"(<rect name="MSalah" highlight="Line# mod"/>)" << "objek MSalah: Ekspresi";
-    QTest::newRow("unknown object") << R"(<circle name="MSalah"/>)" << "objek <circle> tidak dikenal";
-    QTest::newRow("broken XML") << R"(<text name="MSalah">x</txt>)" << "Template laporan Uji salah di baris";
+    QTest::newRow("bad condition") << R"(<rect name="MSalah" highlight="Line# mod"/>)"
+                                   << "objek MSalah: Ekspresi";
+    QTest::newRow("unknown object") << R"(<circle name="MSalah"/>)"
+                                    << "objek <circle> tidak dikenal";
+    QTest::newRow("broken XML") << R"(<text name="MSalah">x</txt>)"
+                                << "Template laporan Uji salah di baris";
 }
 
 void TestReports::faultsInATemplateAreReported()
@@ -288,12 +312,15 @@ void TestReports::faultsInATemplateAreReported()
     TestWorld world;
     const School school = SchoolWithStudents(world, {QStringLiteral("L")});
     Pay(world, world.AddBill(school.itemId, school.placements.first(), QStringLiteral("JULI-SPP"), 150000),
-        {QDate(2026, 12, 12), 150000});
+        QDate(2026, 12, 12), 150000);
     LoadPayments();
-    const QString xml = QStringLiteral("<report><band kind=\"data\" height=\"5\" dataSet=\"DBPembayaran\">%1</band></report>").arg(body);
+    const QString xml =
+        QStringLiteral("<report><band kind=\"data\" height=\"5\" dataSet=\"DBPembayaran\">%1</band></report>")
+            .arg(body);
     try {
         const ReportTemplate report = ReadTemplate(xml.toUtf8(), QStringLiteral("Uji"));
-        PrepareReport(report, {{QStringLiteral("DBPembayaran"), &DM->APembayaran}, {QStringLiteral("DBTunggakan"), &DM->ATunggakan}});
+        PrepareReport(report, {{QStringLiteral("DBPembayaran"), &DM->APembayaran},
+                               {QStringLiteral("DBTunggakan"), &DM->ATunggakan}});
         QFAIL("no error");
     } catch (const ReportError &e) {
         QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
@@ -308,14 +335,16 @@ void TestReports::reportObjectsAreFoundIgnoringCase()
     QVERIFY(jumlah);
     QCOMPARE(jumlah->name, QStringLiteral("Jumlah"));
     QCOMPARE(FindReportMemo(struk, QStringLiteral("MTERBILANG"))->name, QStringLiteral("Mterbilang"));
-    QCOMPARE(FindReportMemo(struk, QStringLiteral("mterbilang")), FindReportObject(struk, QStringLiteral("Mterbilang")));
+    QCOMPARE(FindReportMemo(struk, QStringLiteral("mterbilang")),
+             FindReportObject(struk, QStringLiteral("Mterbilang")));
     QVERIFY(!FindReportMemo(struk, QStringLiteral("tidak ada")));
     ReportTemplate &card = reports.Report(QStringLiteral("RSatuKartu"));
     QVERIFY(FindReportObject(card, QStringLiteral("foto")));
     QVERIFY(!FindReportMemo(card, QStringLiteral("foto")));
     // A text put into an object stays until the template is loaded again.
     jumlah->SetText(QStringLiteral("Rp 1"));
-    QCOMPARE(FindReportMemo(reports.Report(QStringLiteral("STRUK")), QStringLiteral("Jumlah"))->Text(), QStringLiteral("Rp 1"));
+    QCOMPARE(FindReportMemo(reports.Report(QStringLiteral("STRUK")), QStringLiteral("Jumlah"))->Text(),
+             QStringLiteral("Rp 1"));
 }
 
 void TestReports::templateBesideTheDatabaseOverridesTheBuiltIn()
@@ -342,7 +371,7 @@ void TestReports::everyBuiltInTemplateReadsAndPrepares()
     TDMReport reports;
     const School school = SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P")});
     Pay(world, world.AddBill(school.itemId, school.placements.at(0), QStringLiteral("JULI-SPP"), 150000),
-        {QDate(2026, 12, 12), 150000});
+        QDate(2026, 12, 12), 150000);
     world.AddBill(school.itemId, school.placements.at(1), QStringLiteral("JULI-SPP"), 150000);
     LoadPayments();
     LoadArrears();
@@ -353,6 +382,7 @@ void TestReports::everyBuiltInTemplateReadsAndPrepares()
         const PreparedReport report = reports.Prepare(name);
         QVERIFY2(report.PageCount() >= 1, qPrintable(name));
         for (int page = 0; page < report.PageCount(); ++page)
-            QVERIFY2(!report.PageText(page).contains(leftOver), qPrintable(name + QLatin1Char('\n') + report.PageText(page)));
+            QVERIFY2(!report.PageText(page).contains(leftOver),
+                     qPrintable(name + QLatin1Char('\n') + report.PageText(page)));
     }
 }

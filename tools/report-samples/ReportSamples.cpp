@@ -37,8 +37,10 @@ void SetMemo(const QString &report, const QString &memo, const QString &text)
 
 QString Period()
 {
-    const QDate from = QDate::fromString(First(QStringLiteral("SELECT MIN(tglBayar) FROM tblbilling")).toString(), Qt::ISODate);
-    const QDate to = QDate::fromString(First(QStringLiteral("SELECT MAX(tglBayar) FROM tblbilling")).toString(), Qt::ISODate);
+    const QDate from =
+        QDate::fromString(First(QStringLiteral("SELECT MIN(tglBayar) FROM tblbilling")).toString(), Qt::ISODate);
+    const QDate to =
+        QDate::fromString(First(QStringLiteral("SELECT MAX(tglBayar) FROM tblbilling")).toString(), Qt::ISODate);
     const QLocale locale;
     return QStringLiteral("Mulai Tanggal   %1   Sampai   %2")
         .arg(locale.toString(from, QStringLiteral("dd MMM yyyy")), locale.toString(to, QStringLiteral("dd MMM yyyy")));
@@ -51,13 +53,15 @@ const QString Open = QStringLiteral("SELECT * FROM Qbilling WHERE StatusBilling 
 void Fill(const QString &name, const QString &year, const QString &kelas)
 {
     if (name == QLatin1String("LapSiswa")) {
-        Load(DM->ASiswa, QStringLiteral("SELECT * FROM Qmutasi WHERE TahunAjaran = :thn AND flagaktif = 1 AND kelas = :kelas"
-                                        " ORDER BY Noinduk, Nama"),
+        Load(DM->ASiswa,
+             QStringLiteral("SELECT * FROM Qmutasi WHERE TahunAjaran = :thn AND flagaktif = 1 AND kelas = :kelas"
+                            " ORDER BY Noinduk, Nama"),
              {{"thn", year}, {"kelas", kelas}});
         SetMemo(name, QStringLiteral("Lap"),
                 QStringLiteral("LAPORAN SISWA KELAS %1\nTAHUN AJARAN %2").arg(kelas, year));
     } else if (name == QLatin1String("RSatuKartu") || name == QLatin1String("RPrintKartu")) {
-        Load(DM->ASiswa, QStringLiteral("SELECT * FROM Qmutasi WHERE kelas = :kelas AND flagaktif = 1 ORDER BY Noinduk"),
+        Load(DM->ASiswa,
+             QStringLiteral("SELECT * FROM Qmutasi WHERE kelas = :kelas AND flagaktif = 1 ORDER BY Noinduk"),
              {{"kelas", kelas}});
     } else if (name == QLatin1String("RSemuaKartu")) {
         Load(DM->ASiswa, QStringLiteral("SELECT * FROM Qmutasi WHERE flagaktif = 1 ORDER BY Noinduk"));
@@ -77,9 +81,10 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
         Load(DM->APembayaran, Paid + QStringLiteral("ORDER BY itemPembayaran, tglBayar"));
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan per Jenis Pembayaran : SEMUA ") + Period());
     } else if (name == QLatin1String("STRUK")) {
-        const QString receipt = First(QStringLiteral("SELECT FakturBayar FROM tblbilling WHERE FakturBayar <> ''"
-                                                     " GROUP BY FakturBayar ORDER BY COUNT(*) DESC, FakturBayar LIMIT 1"))
-                                    .toString();
+        const QString receipt =
+            First(QStringLiteral("SELECT FakturBayar FROM tblbilling WHERE FakturBayar <> ''"
+                                 " GROUP BY FakturBayar ORDER BY COUNT(*) DESC, FakturBayar LIMIT 1"))
+                .toString();
         Load(DM->APembayaran, QStringLiteral("SELECT * FROM Qbilling WHERE FakturBayar = :f"), {{"f", receipt}});
         Money total = 0;
         for (int row = 0; row < DM->APembayaran.RecordCount(); ++row)
@@ -88,7 +93,8 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
         SetMemo(name, QStringLiteral("Mterbilang"),
                 total == 0 ? QStringLiteral(" nol rupiah") : NumberToWords(total) + QStringLiteral("rupiah"));
     } else if (name == QLatin1String("LapTunggakan")) {
-        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = 1 ORDER BY NoInduk"), {{"kelas", kelas}});
+        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = 1 ORDER BY NoInduk"),
+             {{"kelas", kelas}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Tunggakan Kelas: ") + kelas);
     } else if (name == QLatin1String("LapTunggakanSemua")) {
         Load(DM->ATunggakan, Open + QStringLiteral("ORDER BY BillingTahunAjaran, Kelas"));
@@ -99,11 +105,12 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
                                     .toString();
         Load(DM->ATunggakan, Open + QStringLiteral("AND NoInduk = :no ORDER BY NoInduk"), {{"no", student}});
     } else if (name == QLatin1String("RTagihanPersiswa")) {
-        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = 1 ORDER BY NoInduk"), {{"kelas", kelas}});
+        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = 1 ORDER BY NoInduk"),
+             {{"kelas", kelas}});
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

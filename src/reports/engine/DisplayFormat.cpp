@@ -107,7 +107,7 @@ QString FormatDate(const QDate &date, const QTime &time, const QString &pattern)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QString FormatValue(const ReportValue &value, const QString &format)
 {

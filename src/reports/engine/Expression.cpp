@@ -2,7 +2,6 @@
 
 #include "ReportError.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -374,7 +373,7 @@ private:
             auto e = std::make_unique<Expr>();
             const QString digits = Take().text;
             e->literal = digits.contains(QLatin1Char('.')) ? ReportValue::OfReal(digits.toDouble())
-                                                            : ReportValue::OfInteger(digits.toLongLong());
+                                                           : ReportValue::OfInteger(digits.toLongLong());
             return e;
         }
         if (t.kind == Tok::String) {
@@ -496,9 +495,11 @@ ReportValue EvaluateBinary(const Expr &expr, ExpressionScope &scope)
 {
     const QString &op = expr.name;
     if (op == QLatin1String("and"))
-        return ReportValue::OfBoolean(Evaluate(*expr.args[0], scope).IsTrue() && Evaluate(*expr.args[1], scope).IsTrue());
+        return ReportValue::OfBoolean(Evaluate(*expr.args[0], scope).IsTrue()
+                                      && Evaluate(*expr.args[1], scope).IsTrue());
     if (op == QLatin1String("or"))
-        return ReportValue::OfBoolean(Evaluate(*expr.args[0], scope).IsTrue() || Evaluate(*expr.args[1], scope).IsTrue());
+        return ReportValue::OfBoolean(Evaluate(*expr.args[0], scope).IsTrue()
+                                      || Evaluate(*expr.args[1], scope).IsTrue());
     const ReportValue a = Evaluate(*expr.args[0], scope);
     const ReportValue b = Evaluate(*expr.args[1], scope);
     if (op == QLatin1String("="))
@@ -538,7 +539,7 @@ int ClosingBracket(const QString &text, int start)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Expr> ParseExpression(const QString &text)
 {

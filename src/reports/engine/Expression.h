@@ -75,7 +75,7 @@ void VisitExpression(Expr &expr, const std::function<void(Expr &)> &visit);
 struct TextPart
 {
     QString literal;
-    QString source;                   // the expression's text, for messages
-    std::unique_ptr<Expr> expression; // null for a literal piece
+    QString source;                    // the expression's text, for messages
+    std::unique_ptr<Expr> expression;  // null for a literal piece
 };
 std::vector<TextPart> ParseTextTemplate(const QString &text);

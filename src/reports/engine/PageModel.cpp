@@ -57,7 +57,7 @@ QString Piece(const PageItem &item)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 QVector<PageRow> RowsOf(const ReportPage &page)
 {

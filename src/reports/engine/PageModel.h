@@ -39,7 +39,7 @@ struct PageItem
     QLineF line;
     double penWidth = 0;  // 0: no outline
     QColor penColor = Qt::black;
-    QColor fill;          // invalid: transparent
+    QColor fill;  // invalid: transparent
     double radius = 0;
 
     QImage image;
@@ -50,7 +50,7 @@ struct PageItem
 struct ReportPage
 {
     QSizeF size;
-    int number = 1;      // as printed ("Halaman 1")
+    int number = 1;  // as printed ("Halaman 1")
     QVector<PageItem> items;
 };
 

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -86,8 +85,8 @@ private:
             PaintJustified(item.text, box);
             return;
         }
-        const int flags = int(style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine
-                          | Qt::TextDontClip;
+        const int flags =
+            int(style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         painter_.drawText(box, flags, item.text);
     }
 
@@ -120,8 +119,8 @@ private:
         const QRectF box = Map(item.rect);
         QSizeF size = item.image.size();
         size.scale(box.size(), Qt::KeepAspectRatio);
-        const QRectF placed(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
-                            size.width(), size.height());
+        const QRectF placed(box.left() + (box.width() - size.width()) / 2,
+                            box.top() + (box.height() - size.height()) / 2, size.width(), size.height());
         painter_.setRenderHint(QPainter::SmoothPixmapTransform);
         painter_.drawImage(placed, item.image);
     }
@@ -141,7 +140,7 @@ private:
     double dpi_ = 96;
 };
 
-} // namespace
+}  // namespace
 
 void PaintPage(QPainter &painter, const PreparedReport &report, int pageIndex, const QRectF &target)
 {

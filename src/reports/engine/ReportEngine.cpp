@@ -75,8 +75,7 @@ struct ObjectOutput
 class Preparation : public ExpressionScope
 {
 public:
-    Preparation(const ReportTemplate &report, const QVector<ReportSource> &sources)
-        : report_(report), sources_(sources)
+    Preparation(const ReportTemplate &report, const QVector<ReportSource> &sources) : report_(report), sources_(sources)
     {
         out_.name = report.name;
     }
@@ -102,14 +101,30 @@ private:
         for (const ReportBand &band : report_.bands) {
             CompiledBand compiled = CompileBand(band);
             switch (band.kind) {
-            case BandKind::ReportTitle: title_ = Store(std::move(compiled)); break;
-            case BandKind::PageHeader: pageHeader_ = Store(std::move(compiled)); break;
-            case BandKind::DataHeader: dataHeader_ = Store(std::move(compiled)); break;
-            case BandKind::GroupHeader: groupHeaders_.push_back(Store(std::move(compiled))); break;
-            case BandKind::Data: data_ = Store(std::move(compiled)); break;
-            case BandKind::GroupFooter: groupFooters_.push_back(Store(std::move(compiled))); break;
-            case BandKind::Summary: summary_ = Store(std::move(compiled)); break;
-            case BandKind::PageFooter: pageFooter_ = Store(std::move(compiled)); break;
+            case BandKind::ReportTitle:
+                title_ = Store(std::move(compiled));
+                break;
+            case BandKind::PageHeader:
+                pageHeader_ = Store(std::move(compiled));
+                break;
+            case BandKind::DataHeader:
+                dataHeader_ = Store(std::move(compiled));
+                break;
+            case BandKind::GroupHeader:
+                groupHeaders_.push_back(Store(std::move(compiled)));
+                break;
+            case BandKind::Data:
+                data_ = Store(std::move(compiled));
+                break;
+            case BandKind::GroupFooter:
+                groupFooters_.push_back(Store(std::move(compiled)));
+                break;
+            case BandKind::Summary:
+                summary_ = Store(std::move(compiled));
+                break;
+            case BandKind::PageFooter:
+                pageFooter_ = Store(std::move(compiled));
+                break;
             }
         }
         if (data_)
@@ -142,7 +157,8 @@ private:
     {
         CompiledObject compiled;
         compiled.object = &object;
-        const QString where = QStringLiteral("objek %1").arg(object.name.isEmpty() ? QStringLiteral("tanpa nama") : object.name);
+        const QString where =
+            QStringLiteral("objek %1").arg(object.name.isEmpty() ? QStringLiteral("tanpa nama") : object.name);
         if (object.kind == ObjectKind::Text) {
             try {
                 compiled.parts = ParseTextTemplate(object.text);
@@ -215,8 +231,9 @@ private:
                 if (e.column < 0)
                     Fail(where, QStringLiteral("field \"%1\" tidak ada pada data set %2").arg(e.field, e.name));
             } else if (e.kind == Expr::Kind::Variable) {
-                static const QStringList builtIn = {QStringLiteral("line"), QStringLiteral("line#"), QStringLiteral("page"),
-                                                    QStringLiteral("totalpages"), QStringLiteral("date"), QStringLiteral("time")};
+                static const QStringList builtIn = {QStringLiteral("line"), QStringLiteral("line#"),
+                                                    QStringLiteral("page"), QStringLiteral("totalpages"),
+                                                    QStringLiteral("date"), QStringLiteral("time")};
                 const QString name = e.name.toLower();
                 if (!builtIn.contains(name) && !report_.counters.contains(e.name, Qt::CaseInsensitive))
                     Fail(where, QStringLiteral("variabel \"%1\" tidak dikenal").arg(e.name));
@@ -326,7 +343,8 @@ private:
         outputs.reserve(band.objects.size());
         for (const CompiledObject &object : band.objects)
             outputs.push_back(RenderObject(object));
-        const std::vector<double> shifts = band.hasStretch ? Shifts(band, outputs) : std::vector<double>(outputs.size(), 0.0);
+        const std::vector<double> shifts =
+            band.hasStretch ? Shifts(band, outputs) : std::vector<double>(outputs.size(), 0.0);
         // The band grows by the most that any object grew or moved, keeping the space under it.
         double growth = 0;
         for (size_t i = 0; i < outputs.size(); ++i) {
@@ -417,8 +435,9 @@ private:
             text += FormatValue(single, object.format);
         }
         const ReportFont &font = out_.styles.at(highlighted ? compiled.highlightStyle : compiled.style).font;
-        QStringList lines = text.isEmpty() ? QStringList()
-                                           : TextMeasure::Lines(font, text, object.rect.width() - 2 * PaddingX, object.wordWrap);
+        QStringList lines = text.isEmpty()
+                                ? QStringList()
+                                : TextMeasure::Lines(font, text, object.rect.width() - 2 * PaddingX, object.wordWrap);
         const double lineHeight = TextMeasure::LineHeight(font);
         const double needed = lines.size() * lineHeight + 2 * PaddingY;
         ObjectOutput output;
@@ -526,7 +545,8 @@ private:
         const double textHeight = object.showCode ? TextMeasure::LineHeight(object.font) : 0;
         PageItem bars;
         bars.kind = PageItem::Kind::Barcode;
-        bars.rect = QRectF(object.rect.left(), object.rect.top(), object.rect.width(), object.rect.height() - textHeight);
+        bars.rect =
+            QRectF(object.rect.left(), object.rect.top(), object.rect.width(), object.rect.height() - textHeight);
         bars.code = code;
         try {
             bars.bars = Code39Bars(code, bars.rect.size());
@@ -653,13 +673,14 @@ private:
         if (rowCount > 0 && dataHeader_) {
             rows_[mainSet_] = 0;
             range_ = {0, rowCount};
-            Emit(BandEntry(Render(*dataHeader_), true));
+            BandInstance header = Render(*dataHeader_);
             if (dataHeader_->band->reprintOnNewPage) {
                 Entry open = Marker(Entry::Type::OpenGroup, DataHeaderSlot);
-                open.band = Render(*dataHeader_);
+                open.band = header;
                 open.reprint = true;
                 pendingOpens_.push_back(std::move(open));
             }
+            Emit(BandEntry(std::move(header), true));
         }
         for (int row = 0; row < rowCount; ++row) {
             if (row > 0)
@@ -671,7 +692,8 @@ private:
             if (change[row] < levels)
                 line_ = 0;
             rows_[mainSet_] = row;
-            range_ = {levels > 0 ? starts[levels - 1] : 0, levels > 0 ? ends[levels - 1][starts[levels - 1]] : rowCount};
+            range_ = {levels > 0 ? starts[levels - 1] : 0,
+                      levels > 0 ? ends[levels - 1][starts[levels - 1]] : rowCount};
             ++line_;
             ++lineRunning_;
             if (data_)
@@ -973,7 +995,7 @@ private:
     QVector<int> firstPassSegments_;
 };
 
-} // namespace
+}  // namespace
 
 PreparedReport PrepareReport(const ReportTemplate &report, const QVector<ReportSource> &sources)
 {

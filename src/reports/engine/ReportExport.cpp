@@ -12,8 +12,6 @@
 
 #include <xlsxwriter.h>
 
-#include <cmath>
-
 QPageLayout PageLayoutOf(const PreparedReport &report)
 {
     const QSizeF size = report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().size;
@@ -36,7 +34,7 @@ void PaintPages(const PreparedReport &report, QPagedPaintDevice &device, QPainte
     }
 }
 
-} // namespace
+}  // namespace
 
 void ExportPdf(const PreparedReport &report, const QString &path)
 {
@@ -138,7 +136,8 @@ public:
         const lxw_error error = workbook_close(workbook_);
         workbook_ = nullptr;
         if (error != LXW_NO_ERROR)
-            throw ReportError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(path_, QString::fromUtf8(lxw_strerror(error))));
+            throw ReportError(
+                QStringLiteral("File %1 tidak dapat ditulis: %2").arg(path_, QString::fromUtf8(lxw_strerror(error))));
     }
 
 private:
@@ -162,7 +161,8 @@ private:
             if (item->hasNumber)
                 worksheet_write_number(sheet_, row, column, item->number, bold ? boldNumber_ : number_);
             else
-                worksheet_write_string(sheet_, row, column, item->text.trimmed().toUtf8().constData(), bold ? bold_ : nullptr);
+                worksheet_write_string(sheet_, row, column, item->text.trimmed().toUtf8().constData(),
+                                       bold ? bold_ : nullptr);
             wrote = true;
         }
         return wrote;
@@ -176,7 +176,7 @@ private:
     lxw_format *boldNumber_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 void ExportXlsx(const PreparedReport &report, const QString &path)
 {

@@ -114,8 +114,8 @@ private:
 
 namespace {
 
-const QStringList ZoomChoices = {QStringLiteral("50%"),  QStringLiteral("75%"),  QStringLiteral("100%"),
-                                 QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("Lebar Halaman"),
+const QStringList ZoomChoices = {QStringLiteral("50%"),         QStringLiteral("75%"),  QStringLiteral("100%"),
+                                 QStringLiteral("150%"),        QStringLiteral("200%"), QStringLiteral("Lebar Halaman"),
                                  QStringLiteral("Satu Halaman")};
 constexpr int PageWidthChoice = 5;
 constexpr int WholePageChoice = 6;
@@ -128,7 +128,7 @@ QPushButton *Button(const QString &name, const QString &caption, QWidget *parent
     return button;
 }
 
-} // namespace
+}  // namespace
 
 ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     : QDialog(parent), report_(report), printer_(QPrinter::HighResolution)
@@ -174,8 +174,9 @@ void ReportPreview::BuildControls()
                        static_cast<QWidget *>(btnPdf_), static_cast<QWidget *>(btnExcel_)})
         bar->addWidget(w);
     bar->addSpacing(12);
-    for (QWidget *w : {static_cast<QWidget *>(btnFirst_), static_cast<QWidget *>(btnPrior_), static_cast<QWidget *>(ePage_),
-                       static_cast<QWidget *>(lblPages_), static_cast<QWidget *>(btnNext_), static_cast<QWidget *>(btnLast_)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(btnFirst_), static_cast<QWidget *>(btnPrior_), static_cast<QWidget *>(ePage_),
+          static_cast<QWidget *>(lblPages_), static_cast<QWidget *>(btnNext_), static_cast<QWidget *>(btnLast_)})
         bar->addWidget(w);
     bar->addSpacing(12);
     bar->addWidget(cbZoom_);
@@ -190,6 +191,11 @@ void ReportPreview::BuildControls()
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+
+    scroll_->viewport()->installEventFilter(this);
+    for (QPushButton *step : {btnFirst_, btnPrior_, btnNext_, btnLast_})
+        step->setFixedWidth(40);
+    eFind_->setMinimumWidth(160);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -247,7 +253,7 @@ void ReportPreview::ApplyZoomChoice()
     if (report_.pages.isEmpty())
         return;
     const QSizeF paper = report_.pages.first().size * (view_->logicalDpiX() / 25.4);
-    const QSize room = scroll_->viewport()->size() - QSize(40, 40);
+    const QSize room = scroll_->viewport()->size() - QSize(2 * 16 + 4, 2 * 16 + 4);
     if (choice == PageWidthChoice)
         SetZoom(room.width() / paper.width());
     else if (choice == WholePageChoice)
@@ -256,11 +262,12 @@ void ReportPreview::ApplyZoomChoice()
         SetZoom(ZoomChoices.at(choice).chopped(1).toDouble() / 100.0);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+// The fitting zooms follow the room the pages have.
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (cbZoom_ && cbZoom_->currentIndex() >= PageWidthChoice)
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && cbZoom_->currentIndex() >= PageWidthChoice)
         ApplyZoomChoice();
+    return QDialog::eventFilter(watched, event);
 }
 
 // When the reader scrolls, the page filling the upper part of the view becomes the current one.

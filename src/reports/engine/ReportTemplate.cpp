@@ -19,15 +19,6 @@ ReportObject *ReportTemplate::FindObject(const QString &objectName)
     return nullptr;
 }
 
-const ReportBand *ReportTemplate::Band(BandKind kind) const
-{
-    for (const ReportBand &band : bands) {
-        if (band.kind == kind)
-            return &band;
-    }
-    return nullptr;
-}
-
 namespace {
 
 class TemplateReader
@@ -66,7 +57,8 @@ public:
 private:
     [[noreturn]] void Fail(const QString &why) const
     {
-        throw ReportError(QStringLiteral("Template laporan %1 salah di baris %2: %3").arg(name_).arg(xml_.lineNumber()).arg(why));
+        throw ReportError(
+            QStringLiteral("Template laporan %1 salah di baris %2: %3").arg(name_).arg(xml_.lineNumber()).arg(why));
     }
 
     // Moves past the end of the current element when its reader left it open.
@@ -180,11 +172,14 @@ private:
 
     BandKind Kind(const QString &kind) const
     {
-        static const QHash<QString, BandKind> kinds = {
-            {QStringLiteral("reporttitle"), BandKind::ReportTitle}, {QStringLiteral("pageheader"), BandKind::PageHeader},
-            {QStringLiteral("dataheader"), BandKind::DataHeader},   {QStringLiteral("groupheader"), BandKind::GroupHeader},
-            {QStringLiteral("data"), BandKind::Data},               {QStringLiteral("groupfooter"), BandKind::GroupFooter},
-            {QStringLiteral("summary"), BandKind::Summary},         {QStringLiteral("pagefooter"), BandKind::PageFooter}};
+        static const QHash<QString, BandKind> kinds = {{QStringLiteral("reporttitle"), BandKind::ReportTitle},
+                                                       {QStringLiteral("pageheader"), BandKind::PageHeader},
+                                                       {QStringLiteral("dataheader"), BandKind::DataHeader},
+                                                       {QStringLiteral("groupheader"), BandKind::GroupHeader},
+                                                       {QStringLiteral("data"), BandKind::Data},
+                                                       {QStringLiteral("groupfooter"), BandKind::GroupFooter},
+                                                       {QStringLiteral("summary"), BandKind::Summary},
+                                                       {QStringLiteral("pagefooter"), BandKind::PageFooter}};
         const auto it = kinds.find(kind.toLower());
         if (it == kinds.end())
             Fail(QStringLiteral("jenis band \"%1\" tidak dikenal").arg(kind));
@@ -259,7 +254,8 @@ private:
     int Frame() const
     {
         int frame = FrameNone;
-        const QStringList sides = Attribute(QStringLiteral("frame")).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList sides =
+            Attribute(QStringLiteral("frame")).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const QString &side : sides) {
             if (side == QLatin1String("all"))
                 frame |= FrameAll;
@@ -312,7 +308,7 @@ private:
     ReportFont font_;
 };
 
-} // namespace
+}  // namespace
 
 ReportTemplate ReadTemplate(const QByteArray &xml, const QString &name)
 {

@@ -55,9 +55,9 @@ public:
     QColor highlightFill;
     QColor highlightColor;
 
-    double lineWidth = 0.3;     // lines and rectangles
-    double cornerRadius = 3;    // rounded rectangles
-    bool showCode = true;       // barcodes: the code's text under the bars
+    double lineWidth = 0.3;   // lines and rectangles
+    double cornerRadius = 3;  // rounded rectangles
+    bool showCode = true;     // barcodes: the code's text under the bars
 
     // What the windows use to put a computed text into a named object.
     QString Text() const { return text; }
@@ -71,8 +71,8 @@ struct ReportBand
     BandKind kind = BandKind::Data;
     QString name;
     double height = 0;
-    QString dataSet;    // data band: the data set whose rows it prints
-    QString condition;  // group header: a new group starts when this value changes
+    QString dataSet;                // data band: the data set whose rows it prints
+    QString condition;              // group header: a new group starts when this value changes
     bool keepTogether = false;      // group: header, rows and footer on one page where they fit
     bool startNewPage = false;      // group: every group after the first begins a page
     bool resetPageNumbers = false;  // group: pages are numbered per group ("Halaman 1 dari 2" per letter)
@@ -119,7 +119,6 @@ public:
 
     // The first object of that name in band order, ignoring letter case; nullptr when none.
     ReportObject *FindObject(const QString &objectName);
-    const ReportBand *Band(BandKind kind) const;
 };
 
 // Reads a template from its XML text; throws ReportError naming the line of a fault.

@@ -27,7 +27,12 @@ const QImage &Device()
 
 QString KeyOf(const ReportFont &font)
 {
-    return QStringLiteral("%1|%2|%3%4%5").arg(font.family).arg(font.size).arg(font.bold).arg(font.italic).arg(font.underline);
+    return QStringLiteral("%1|%2|%3%4%5")
+        .arg(font.family)
+        .arg(font.size)
+        .arg(font.bold)
+        .arg(font.italic)
+        .arg(font.underline);
 }
 
 const QFontMetricsF &Metrics(const ReportFont &font)
@@ -69,7 +74,7 @@ void WrapParagraph(const QFontMetricsF &metrics, const QString &paragraph, doubl
     lines.append(line);
 }
 
-} // namespace
+}  // namespace
 
 QFont FontOf(const ReportFont &font)
 {
@@ -107,4 +112,4 @@ QStringList Lines(const ReportFont &font, const QString &text, double width, boo
     return lines;
 }
 
-}
+}  // namespace TextMeasure

@@ -18,4 +18,4 @@ double Width(const ReportFont &font, const QString &text);
 // explicit line breaks divide the text.
 QStringList Lines(const ReportFont &font, const QString &text, double width, bool wrap);
 
-}
+}  // namespace TextMeasure
