@@ -4,6 +4,12 @@
 #include <QWidget>
 
 namespace {
+
+bool TakesFocus(const QWidget *widget)
+{
+    return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
 class EnterMovesFocus : public QObject
 {
 public:
@@ -14,18 +20,20 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
+        const bool backwards = key->modifiers() & Qt::ShiftModifier;
         auto *control = static_cast<QWidget *>(watched);
-        if (QWidget *next = control->nextInFocusChain()) {
-            while (next != control && !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
-                next = next->nextInFocusChain();
-            next->setFocus(Qt::TabFocusReason);
-        }
+        QWidget *next = control;
+        do
+            next = backwards ? next->previousInFocusChain() : next->nextInFocusChain();
+        while (next != control && !TakesFocus(next));
+        next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
     }
 };
+
 } // namespace
 
 void MoveFocusOnEnter(QWidget *control)

@@ -2,5 +2,5 @@
 
 class QWidget;
 
-// Enter in the control moves the focus to the next control in tab order.
+// Enter in the control moves the focus to the next control in tab order (Shift+Enter: the previous one).
 void MoveFocusOnEnter(QWidget *control);

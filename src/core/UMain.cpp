@@ -58,13 +58,13 @@ const ButtonInfo Buttons[] = {
     {0, "SpeedButton2", "Login", 1, LoginCommand, QStyle::SP_DialogApplyButton},
     {0, "SpeedButton3", "Tentang Kami", 1, 71, QStyle::SP_MessageBoxInformation},
     {0, "SpeedButton4", "Manual Program", 1, ManualCommand, QStyle::SP_DialogHelpButton},
-    {0, "SpeedButton1", "Koneksi Database", 1, 21, QStyle::SP_DriveHDIcon},
+    {0, "SpeedButton1", "Koneksi Database", 1, 21, QStyle::SP_DialogOpenButton},
     {0, "SpeedButton16", "Produk Lain", 1, ProductSheet, QStyle::SP_FileDialogDetailedView},
     {1, "SpeedButton6", "Data Kelas", 42, 42, QStyle::SP_DirHomeIcon},
     {1, "SpeedButton8", "Mutasi Siswa", 45, 45, QStyle::SP_ArrowRight},
     {1, "SpeedButton7", "Data Siswa", 43, 43, QStyle::SP_FileDialogContentsView},
     {1, "SpeedButton5", "Tahun Ajaran", 41, 41, QStyle::SP_FileDialogListView},
-    {2, "SpeedButton9", "Data Bank", 52, 52, QStyle::SP_DriveNetIcon},
+    {2, "SpeedButton9", "Data Bank", 52, 52, QStyle::SP_DirIcon},
     {2, "SpeedButton10", "Jenis Pembayaran", 53, 53, QStyle::SP_FileDialogInfoView},
     {2, "SpeedButton11", "Proses Billing", 54, 54, QStyle::SP_BrowserReload},
     {2, "SpeedButton12", "Pembayaran Siswa", 55, 55, QStyle::SP_DialogSaveButton},
@@ -140,6 +140,7 @@ void TFrmMain::BuildCommandBar()
 {
     MenuBar->setObjectName(QStringLiteral("MenuBar"));
     MenuBar->setDocumentMode(true);
+    MenuBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QList<QHBoxLayout *> rows;
     QList<QButtonGroup *> groups;
     for (int page = 0; page < PageCaptions.size(); ++page) {
@@ -188,7 +189,7 @@ void TFrmMain::BuildStatusBar()
     for (int i = 0; i < 5; ++i) {
         auto *label = new QLabel;
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setFixedWidth(widths[i]);
+        label->setMinimumWidth(widths[i]);
         label->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(label);
         panels_.append(label);

@@ -3,12 +3,12 @@
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "HeaderPanel.h"
+#include "KeyNavigation.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -157,25 +157,8 @@ void TFrmMasterData::AddCommand(QPushButton *button)
 
 void TFrmMasterData::EnterMovesFocus(const QList<QWidget *> &widgets)
 {
-    for (QWidget *widget : widgets) {
-        widget->installEventFilter(this);
-        enterMoves_.append(widget);
-    }
-}
-
-bool TFrmMasterData::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && enterMoves_.contains(qobject_cast<QWidget *>(watched))) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & Qt::ShiftModifier)
-                focusPreviousChild();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    for (QWidget *widget : widgets)
+        MoveFocusOnEnter(widget);
 }
 
 // A window restored from the task bar keeps what is on it; only a real opening resets it.

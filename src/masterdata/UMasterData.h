@@ -119,7 +119,6 @@ protected:
     virtual void ClearForAdd();
 
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildListBox();
@@ -135,6 +134,5 @@ private:
     QHBoxLayout *bar_;
     QList<QWidget *> fields_;
     QList<QWidget *> required_;
-    QList<QWidget *> enterMoves_;
     bool sized_ = false;
 };

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "HeaderPanel.h"
+#include "KeyNavigation.h"
 #include "UDM.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -149,7 +149,7 @@ TFrmIdentitas::TFrmIdentitas(QWidget *parent)
     }
     BuildLayout();
     for (QLineEdit *edit : {Ekapalasekolah, Enipkepsek, EnamaTU, EnipTU, Enrs})
-        edit->installEventFilter(this);
+        MoveFocusOnEnter(edit);
 
     const auto guarded = [this](void (TFrmIdentitas::*handler)()) {
         return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
@@ -236,18 +236,6 @@ void TFrmIdentitas::showEvent(QShowEvent *event)
         return;
     setFixedSize(sizeHint());
     SetViewMode();
-}
-
-bool TFrmIdentitas::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmIdentitas::SetViewMode()
