@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
