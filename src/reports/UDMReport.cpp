@@ -51,8 +51,14 @@ QString TDMReport::OverrideFolder()
     return QFileInfo(CurrentDatabasePath).dir().filePath(QStringLiteral("Laporan"));
 }
 
-QString TDMReport::FileOf(const QString &name)
+QString TDMReport::FileOf(const QString &requested)
 {
+    // Windows may name a template in any letter case; files carry the names as listed.
+    QString name = requested;
+    for (const QString &known : TemplateNames()) {
+        if (known.compare(requested, Qt::CaseInsensitive) == 0)
+            name = known;
+    }
     const QString folder = OverrideFolder();
     if (!folder.isEmpty()) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".xml"));

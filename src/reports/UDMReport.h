@@ -67,7 +67,7 @@ private:
         std::unique_ptr<ReportTemplate> report;
     };
     QVector<ReportSource> Sources();
-    static QString FileOf(const QString &name);
+    static QString FileOf(const QString &requested);
 
     std::map<QString, Loaded> templates_;
 };

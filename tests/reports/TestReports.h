@@ -23,6 +23,8 @@ private slots:
     void longListNumbersItsPagesAndRepeatsHeads();
     void studentListCountsBoysAndGirls();
     void reminderLettersStartEachOnANewPage();
+    void lettersNumberTheirPagesEachOnTheirOwn();
+    void aStudentsBillsStayTogetherInTheLetter();
     void receiptListsEachBillWithTotals();
     void cardsFillTwoColumnsPerPage();
     void preparingTwiceGivesTheSamePages();

@@ -206,6 +206,50 @@ void TestReports::reminderLettersStartEachOnANewPage()
     QCOMPARE(Count(one.TextDump(), QStringLiteral("Total : 300.000 | 0 | 300.000")), 3);
 }
 
+void TestReports::lettersNumberTheirPagesEachOnTheirOwn()
+{
+    TestWorld world;
+    TDMReport reports;
+    const School school = SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P")});
+    for (int i = 0; i < 40; ++i)
+        world.AddBill(school.itemId, school.placements.at(0),
+                      QStringLiteral("TAGIHAN-%1").arg(i + 1, 2, 10, QLatin1Char('0')), 1000);
+    world.AddBill(school.itemId, school.placements.at(1), QStringLiteral("JULI-SPP"), 150000);
+    LoadArrears();
+
+    const PreparedReport letters = reports.Prepare(QStringLiteral("RTagihanPersiswa"));
+    QStringList footers;
+    for (int page = 0; page < letters.PageCount(); ++page)
+        footers.append(letters.PageText(page).split(QLatin1Char('\n')).last());
+    QCOMPARE(footers, (QStringList{QStringLiteral("Halaman  1 dari 2"), QStringLiteral("Halaman  2 dari 2"),
+                                   QStringLiteral("Halaman  1 dari 1")}));
+    QVERIFY(letters.PageText(1).contains(QStringLiteral("40 | TAGIHAN-40")));
+    QVERIFY(letters.PageText(2).contains(QStringLiteral("Siswa 2   No Induk : 26002")));
+}
+
+void TestReports::aStudentsBillsStayTogetherInTheLetter()
+{
+    TestWorld world;
+    TDMReport reports;
+    const School school = SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P")});
+    for (const QString &placement : school.placements) {
+        for (int i = 0; i < 20; ++i)
+            world.AddBill(school.itemId, placement, QStringLiteral("TAGIHAN-%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                          1000);
+    }
+    LoadArrears();
+
+    // The second student's bills do not fit under the first's: they all go to the next page.
+    const PreparedReport letter = reports.Prepare(QStringLiteral("SuratTagihan"));
+    QCOMPARE(letter.PageCount(), 2);
+    QCOMPARE(Count(letter.PageText(0), QStringLiteral("Total : 20.000 | 0 | 20.000")), 1);
+    const QStringList second = letter.PageText(1).split(QLatin1Char('\n'));
+    QCOMPARE(second.first(),
+             QStringLiteral("No | Pembayaran | Besar Pembayaran | Sudah Terbayar | Tunggakan | TH Billing"));
+    QCOMPARE(Count(letter.PageText(1), QStringLiteral(" | TAGIHAN-")), 20);
+    QVERIFY(letter.PageText(1).contains(QStringLiteral("Total : 20.000 | 0 | 20.000")));
+}
+
 void TestReports::receiptListsEachBillWithTotals()
 {
     TestWorld world;
@@ -338,6 +382,7 @@ void TestReports::reportObjectsAreFoundIgnoringCase()
     QCOMPARE(FindReportMemo(struk, QStringLiteral("mterbilang")),
              FindReportObject(struk, QStringLiteral("Mterbilang")));
     QVERIFY(!FindReportMemo(struk, QStringLiteral("tidak ada")));
+    QCOMPARE(&reports.Report(QStringLiteral("struk")), &struk);
     ReportTemplate &card = reports.Report(QStringLiteral("RSatuKartu"));
     QVERIFY(FindReportObject(card, QStringLiteral("foto")));
     QVERIFY(!FindReportMemo(card, QStringLiteral("foto")));
