@@ -36,6 +36,7 @@ private slots:
 
     // export and preview
     void spreadsheetKeepsTextsAndNumbers();
-    void pdfHasOnePagePerReportPage();
+    void pdfAndPrinterGetTheirPages();
+    void paintedPageShowsStripesAndText();
     void previewNavigatesFindsAndExports();
 };

@@ -1,6 +1,7 @@
 #include "TestReports.h"
 
 #include "ReportError.h"
+#include "PagePainter.h"
 #include "ReportExport.h"
 #include "ReportFixtures.h"
 #include "ReportPreview.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -146,7 +149,7 @@ void TestReports::spreadsheetKeepsTextsAndNumbers()
     QCOMPARE(sheet.rows.at(second).at(headColumn).number, 149000.0);
 }
 
-void TestReports::pdfHasOnePagePerReportPage()
+void TestReports::pdfAndPrinterGetTheirPages()
 {
     TestWorld world;
     TDMReport reports;
@@ -157,6 +160,46 @@ void TestReports::pdfHasOnePagePerReportPage()
     ExportPdf(report, path);
     QCOMPARE(PdfPageCount(path), 3);
     QVERIFY_THROWS_EXCEPTION(ReportError, ExportPdf(report, world.FolderPath() + QStringLiteral("/tidak/ada/x.pdf")));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(world.FolderPath() + QStringLiteral("/cetak.pdf"));
+    printer.setPageLayout(PageLayoutOf(report));
+    PrintReport(report, printer, 2, 3);
+    QCOMPARE(PdfPageCount(printer.outputFileName()), 2);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+void TestReports::paintedPageShowsStripesAndText()
+{
+    TestWorld world;
+    TDMReport reports;
+    PaymentRows(world, 3);
+    const PreparedReport report = reports.Prepare(QStringLiteral("LapPembayaran"));
+    constexpr double dpi = 100;
+    const QImage page = RenderPage(report, 0, dpi);
+    QCOMPARE(page.size(), QSize(qRound(297 * dpi / 25.4), qRound(210 * dpi / 25.4)));
+    auto pixel = [&](const QPointF &mm) { return page.pixelColor((mm * dpi / 25.4).toPoint()); };
+    const PageItem *stripe = nullptr;
+    const PageItem *school = nullptr;
+    for (const PageItem &item : report.pages.first().items) {
+        if (!stripe && item.kind == PageItem::Kind::Rect && item.fill.isValid())
+            stripe = &item;
+        if (item.kind == PageItem::Kind::Text && item.text == QLatin1String("SMP Contoh"))
+            school = &item;
+    }
+    QVERIFY(stripe && school);
+    // The first row is grey, the second white; the same spot, one row lower.
+    const QPointF spot(stripe->rect.left() + 0.5, stripe->rect.center().y());
+    QCOMPARE(pixel(spot), QColor(0xF0, 0xF0, 0xF0));
+    QCOMPARE(pixel(spot + QPointF(0, stripe->rect.height())), QColor(Qt::white));
+    int ink = 0;
+    const QRect name = QRectF(school->rect.topLeft() * dpi / 25.4, school->rect.size() * dpi / 25.4).toRect();
+    for (int y = name.top(); y <= name.bottom(); ++y) {
+        for (int x = name.left(); x <= name.right(); ++x)
+            ink += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    QVERIFY(ink > 100);
 }
 
 void TestReports::previewNavigatesFindsAndExports()

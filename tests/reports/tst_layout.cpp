@@ -5,7 +5,9 @@
 #include "TestSupport.h"
 #include "UDMReport.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -292,6 +294,14 @@ void TestReports::cardsFillTwoColumnsPerPage()
     TestWorld world;
     TDMReport reports;
     SchoolWithStudents(world, QStringLiteral("L P L L P L P L P L L P").split(QLatin1Char(' ')));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage picture(30, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    picture.save(&buffer, "PNG");
+    world.Exec(QStringLiteral("UPDATE tblidentitas SET logo1 = ?, logo2 = ?"), {png, png});
+    world.Exec(QStringLiteral("UPDATE tblsiswa SET Foto = ? WHERE Noinduk = '26003'"), {png});
     LoadStudents();
 
     const PreparedReport cards = reports.Prepare(QStringLiteral("RSemuaKartu"));
@@ -302,11 +312,23 @@ void TestReports::cardsFillTwoColumnsPerPage()
     VERIFY_LINES(cards.PageText(0),
                  (QStringList{QStringLiteral("Siswa 1 | Siswa 6"), QStringLiteral("Siswa 5 | Siswa 10")}));
 
+    // Both logos on every card; a photo only for the student who has one.
+    QCOMPARE(Count(cards.PageText(0), QStringLiteral("{gambar}")), 2 * 10 + 1);
+
     DM->ASiswa.SetRecNo(3);
-    const QString one = reports.Prepare(QStringLiteral("RSatuKartu")).TextDump();
+    const PreparedReport card = reports.Prepare(QStringLiteral("RSatuKartu"));
+    const QString one = card.TextDump();
     QVERIFY2(one.contains(QStringLiteral("{barcode 26003}")) && one.contains(QStringLiteral("Kelas :VII-A")),
              qPrintable(one));
     QCOMPARE(Count(one, QStringLiteral("{barcode")), 1);
+    QCOMPARE(Count(one, QStringLiteral("{gambar}")), 3);
+    for (const PageItem &item : card.pages.first().items) {
+        if (item.kind != PageItem::Kind::Barcode)
+            continue;
+        // Code 39 of five characters: start, five symbols and stop, five bars each.
+        QCOMPARE(item.bars.size(), 7 * 5);
+        QVERIFY(item.bars.last().right() <= item.rect.width() + 0.01);
+    }
 }
 
 void TestReports::preparingTwiceGivesTheSamePages()
