@@ -62,3 +62,9 @@ public:
 void RunGuarded(const std::function<void()> &body);
 // Runs an event handler's body whose errors are meant to pass without a message.
 void RunSwallowed(const std::function<void()> &body);
+
+// A slot that runs the object's handler through RunGuarded, for connecting signals.
+template <typename Object> auto Guarded(Object *object, void (Object::*handler)())
+{
+    return [object, handler] { RunGuarded([object, handler] { (object->*handler)(); }); };
+}

@@ -109,11 +109,11 @@ TFrmGroup::TFrmGroup(QWidget *parent)
     connect(grDataR, &QTableView::clicked, this, [this] { RunSwallowed([this] { grDataRClick(); }); });
     connect(BtnTambah, &QPushButton::clicked, this, &TFrmGroup::BtnTambahClick);
     connect(BtnUbah, &QPushButton::clicked, this, &TFrmGroup::BtnUbahClick);
-    connect(BtnSimpan, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnSimpanClick(); }); });
+    connect(BtnSimpan, &QPushButton::clicked, this, Guarded(this, &TFrmGroup::BtnSimpanClick));
     connect(BtnBatal, &QPushButton::clicked, this, &TFrmGroup::BtnBatalClick);
-    connect(CbGroup, &QComboBox::currentTextChanged, this, [this] { RunGuarded([this] { LoadMenuRows(); }); });
+    connect(CbGroup, &QComboBox::currentTextChanged, this, Guarded(this, &TFrmGroup::LoadMenuRows));
     connect(BtnMenu, &QPushButton::clicked, this, &TFrmGroup::BtnMenuClick);
-    connect(BtnHak, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnHakClick(); }); });
+    connect(BtnHak, &QPushButton::clicked, this, Guarded(this, &TFrmGroup::BtnHakClick));
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
     gbinfo->setEnabled(false);
 }

@@ -94,7 +94,7 @@ TFrmUser::TFrmUser(QWidget *parent)
                              static_cast<QWidget *>(Epassword), static_cast<QWidget *>(Eulang),
                              static_cast<QWidget *>(BtnSimpan)})
         MoveFocusOnEnter(control);
-    connect(Ecari, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { LoadUsers(); }); });
+    connect(Ecari, &QLineEdit::textChanged, this, Guarded(this, &TFrmUser::LoadUsers));
     connect(grDataR, &QTableView::clicked, this, [this] {
         try {
             ShowSelectedUser();
@@ -104,8 +104,8 @@ TFrmUser::TFrmUser(QWidget *parent)
     });
     connect(BtnTambah, &QPushButton::clicked, this, &TFrmUser::BtnTambahClick);
     connect(BtnUbah, &QPushButton::clicked, this, &TFrmUser::BtnUbahClick);
-    connect(BtnSimpan, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnSimpanClick(); }); });
-    connect(BtnHapus, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnHapusClick(); }); });
+    connect(BtnSimpan, &QPushButton::clicked, this, Guarded(this, &TFrmUser::BtnSimpanClick));
+    connect(BtnHapus, &QPushButton::clicked, this, Guarded(this, &TFrmUser::BtnHapusClick));
     connect(BtnBatal, &QPushButton::clicked, this, &TFrmUser::BtnBatalClick);
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
     ShowViewState();

@@ -117,16 +117,13 @@ void TFrmMasterData::BuildLayout()
 
 void TFrmMasterData::ConnectEvents()
 {
-    const auto guarded = [this](void (TFrmMasterData::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(BtnTambah, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnTambahClick));
-    connect(BtnUbah, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnUbahClick));
-    connect(BtnSimpan, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnSimpanClick));
-    connect(BtnBatal, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnBatalClick));
-    connect(BtnHapus, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnHapusClick));
-    connect(BtnKeluar, &QPushButton::clicked, this, guarded(&TFrmMasterData::BtnKeluarClick));
-    connect(GrData, &QTableView::clicked, this, guarded(&TFrmMasterData::GrDataCellClick));
+    connect(BtnTambah, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnTambahClick));
+    connect(BtnUbah, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnUbahClick));
+    connect(BtnSimpan, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnSimpanClick));
+    connect(BtnBatal, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnBatalClick));
+    connect(BtnHapus, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnHapusClick));
+    connect(BtnKeluar, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnKeluarClick));
+    connect(GrData, &QTableView::clicked, this, Guarded(this, &TFrmMasterData::GrDataCellClick));
     connect(ESearch, &QLineEdit::textChanged, this, [this] { RunSwallowed([this] { LoadList(); }); });
 }
 

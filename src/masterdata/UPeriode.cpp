@@ -91,7 +91,7 @@ TFrmPeriode::TFrmPeriode(QWidget *parent)
     // SET AKTIF takes the place of Hapus among the view-mode buttons; Hapus stays usable.
     ViewButtons = {BtnTambah, BtnUbah, BtnSetAktif};
     GrData->installEventFilter(this);
-    connect(BtnSetAktif, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnSetAktifClick(); }); });
+    connect(BtnSetAktif, &QPushButton::clicked, this, Guarded(this, &TFrmPeriode::BtnSetAktifClick));
 }
 
 void TFrmPeriode::FormShow()

@@ -152,15 +152,12 @@ TFrmIdentitas::TFrmIdentitas(QWidget *parent)
     for (QLineEdit *edit : {Ekapalasekolah, Enipkepsek, EnamaTU, EnipTU, Enrs})
         MoveFocusOnEnter(edit);
 
-    const auto guarded = [this](void (TFrmIdentitas::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(BtnUbah, &QPushButton::clicked, this, guarded(&TFrmIdentitas::BtnUbahClick));
-    connect(BtnSimpan, &QPushButton::clicked, this, guarded(&TFrmIdentitas::BtnSimpanClick));
-    connect(BtnBatal, &QPushButton::clicked, this, guarded(&TFrmIdentitas::BtnBatalClick));
-    connect(BtnLogoKiri, &QPushButton::clicked, this, guarded(&TFrmIdentitas::BtnLogoKiriClick));
-    connect(BtnLogoKanan, &QPushButton::clicked, this, guarded(&TFrmIdentitas::BtnLogoKananClick));
-    connect(BtnKeluar, &QPushButton::clicked, this, guarded(&TFrmIdentitas::BtnKeluarClick));
+    connect(BtnUbah, &QPushButton::clicked, this, Guarded(this, &TFrmIdentitas::BtnUbahClick));
+    connect(BtnSimpan, &QPushButton::clicked, this, Guarded(this, &TFrmIdentitas::BtnSimpanClick));
+    connect(BtnBatal, &QPushButton::clicked, this, Guarded(this, &TFrmIdentitas::BtnBatalClick));
+    connect(BtnLogoKiri, &QPushButton::clicked, this, Guarded(this, &TFrmIdentitas::BtnLogoKiriClick));
+    connect(BtnLogoKanan, &QPushButton::clicked, this, Guarded(this, &TFrmIdentitas::BtnLogoKananClick));
+    connect(BtnKeluar, &QPushButton::clicked, this, Guarded(this, &TFrmIdentitas::BtnKeluarClick));
 }
 
 void TFrmIdentitas::BuildLayout()
