@@ -15,5 +15,6 @@ inline QPushButton *MakeButton(const QString &name, const QString &caption)
 {
     auto *button = Named(new QPushButton(caption), name);
     button->setAutoDefault(false);
+    button->setMinimumWidth(84);
     return button;
 }

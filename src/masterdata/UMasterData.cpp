@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "HeaderPanel.h"
 #include "KeyNavigation.h"
+#include "Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,15 +20,6 @@
 
 namespace {
 
-QPushButton *NewButton(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumWidth(84);
-    return button;
-}
-
 QLabel *RedLabel(const QString &text)
 {
     auto *label = new QLabel(text);
@@ -40,12 +32,12 @@ QLabel *RedLabel(const QString &text)
 TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
     : QDialog(parent), Header(new HeaderPanel(setup.title, setup.subtitle)), GroupBox1(new QGroupBox(setup.listCaption)),
       ESearch(new QLineEdit), GrData(new QTableView), CountLabel(new QLabel), gbinfo(new QGroupBox(setup.infoCaption)),
-      BtnSimpan(NewButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
-      BtnBatal(NewButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
-      BtnTambah(NewButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
-      BtnUbah(NewButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
-      BtnHapus(NewButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"))),
-      BtnKeluar(NewButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), setup_(setup), list_(setup.list),
+      BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
+      BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
+      BtnTambah(MakeButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
+      BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
+      BtnHapus(MakeButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"))),
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), setup_(setup), list_(setup.list),
       entry_(new QGridLayout), side_(new QVBoxLayout), bar_(new QHBoxLayout)
 {
     setObjectName(setup.objectName);

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "HeaderPanel.h"
 #include "KeyNavigation.h"
+#include "Widgets.h"
 #include "UDM.h"
 
 #include <QBuffer>
@@ -54,15 +55,6 @@ constexpr int RequiredCount = 5;
 constexpr qint64 LogoSizeLimit = 45000;
 const QString PictureFilter =
     QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
-
-QPushButton *NewButton(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumWidth(84);
-    return button;
-}
 
 // A logo keeps its colours while the window is in view mode, where its area is disabled.
 class LogoPicture : public QLabel
@@ -127,13 +119,13 @@ QString Assignments()
 TFrmIdentitas::TFrmIdentitas(QWidget *parent)
     : QDialog(parent), GBinfo(new QGroupBox(QStringLiteral(" Informasi Sekolah "))),
       GroupBox1(new QGroupBox(QStringLiteral("Logo Kiri"))), Image2(NewPicture(QStringLiteral("Image2"))),
-      BtnLogoKiri(NewButton(QStringLiteral("BtnLogoKiri"), QStringLiteral("Cari Logo"))),
+      BtnLogoKiri(MakeButton(QStringLiteral("BtnLogoKiri"), QStringLiteral("Cari Logo"))),
       GBlogo2(new QGroupBox(QStringLiteral("Logo Kanan"))), logotambahan(NewPicture(QStringLiteral("logotambahan"))),
-      BtnLogoKanan(NewButton(QStringLiteral("BtnLogoKanan"), QStringLiteral("Cari Logo"))),
-      BtnUbah(NewButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
-      BtnSimpan(NewButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
-      BtnBatal(NewButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
-      BtnKeluar(NewButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), left_{Image2, {}},
+      BtnLogoKanan(MakeButton(QStringLiteral("BtnLogoKanan"), QStringLiteral("Cari Logo"))),
+      BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
+      BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
+      BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), left_{Image2, {}},
       right_{logotambahan, {}}
 {
     setObjectName(QStringLiteral("FrmIdentitas"));
