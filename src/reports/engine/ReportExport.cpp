@@ -52,6 +52,17 @@ void ExportPdf(const PreparedReport &report, const QString &path)
         throw ReportError(QStringLiteral("File PDF %1 tidak dapat ditulis.").arg(path));
 }
 
+namespace {
+
+// The page at its own proportions on the paper the user chose, from the top left.
+QRectF FittedOnPaper(const QSizeF &page, const QRectF &paper)
+{
+    const double scale = qMin(paper.width() / page.width(), paper.height() / page.height());
+    return QRectF(paper.topLeft(), page * scale);
+}
+
+} // namespace
+
 void PrintReport(const PreparedReport &report, QPrinter &printer, int first, int last)
 {
     if (report.pages.isEmpty())
@@ -65,7 +76,7 @@ void PrintReport(const PreparedReport &report, QPrinter &printer, int first, int
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();
-        PaintPage(painter, report, i, printer.paperRect(QPrinter::DevicePixel));
+        PaintPage(painter, report, i, FittedOnPaper(report.pages.at(i).size, printer.paperRect(QPrinter::DevicePixel)));
     }
     painter.end();
 }
