@@ -585,6 +585,7 @@ private:
         line_ = 0;
         reprints_.assign(groupHeaders_.size() + 1, std::nullopt);
         held_.clear();
+        heldOpens_.clear();
         buffer_.clear();
         keepDepth_ = 0;
         rows_.clear();
@@ -696,8 +697,9 @@ private:
                       levels > 0 ? ends[levels - 1][starts[levels - 1]] : rowCount};
             ++line_;
             ++lineRunning_;
-            if (data_)
-                Emit(BandEntry(Render(*data_)));
+            // The last row of a group goes with the group's footer, so that no footer stands alone.
+            const bool lastOfGroup = levels > 0 && !groupFooters_.empty() && row + 1 == range_.second;
+            Emit(BandEntry(Render(*data_), lastOfGroup));
             for (Entry &open : pendingOpens_)
                 Emit(std::move(open));
             pendingOpens_.clear();
@@ -785,7 +787,10 @@ private:
             PlaceTogether();
             return;
         case Entry::Type::OpenGroup:
-            if (entry.reprint)
+            // A header still held back must not be repeated by a break before it is placed.
+            if (!held_.empty())
+                heldOpens_.push_back(std::move(entry));
+            else if (entry.reprint)
                 reprints_[entry.level] = std::move(entry.band);
             return;
         case Entry::Type::CloseGroup:
@@ -814,6 +819,10 @@ private:
             PutBand(std::move(band));
             bodyHasContent_ = true;
         }
+        std::vector<Entry> opens = std::move(heldOpens_);
+        heldOpens_.clear();
+        for (Entry &open : opens)
+            Place(std::move(open));
     }
 
     double BodyBottom() const
@@ -981,6 +990,7 @@ private:
     std::vector<std::optional<BandInstance>> reprints_;
     std::vector<Entry> pendingOpens_;
     std::vector<BandInstance> held_;
+    std::vector<Entry> heldOpens_;
     std::vector<Entry> buffer_;
     int keepDepth_ = 0;
     double y_ = 0;
