@@ -11,10 +11,10 @@ template <typename T> T *Named(T *widget, const QString &name)
 }
 
 // A dialog button that Enter in a field does not press.
-inline QPushButton *MakeButton(const QString &name, const QString &caption)
+inline QPushButton *MakeButton(const QString &name, const QString &caption, int minimumWidth = 0)
 {
     auto *button = Named(new QPushButton(caption), name);
     button->setAutoDefault(false);
-    button->setMinimumWidth(84);
+    button->setMinimumWidth(minimumWidth);
     return button;
 }

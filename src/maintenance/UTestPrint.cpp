@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "HeaderPanel.h"
 #include "UDMReport.h"
+#include "Widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,14 +29,6 @@ const QStringList Advice = {
     QString(),
 };
 
-QPushButton *Button(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void CentreAllLines(QPlainTextEdit *memo)
 {
     QTextCursor cursor(memo->document());
@@ -49,8 +42,8 @@ void CentreAllLines(QPlainTextEdit *memo)
 
 TFrmTestPrint::TFrmTestPrint(QWidget *parent)
     : QDialog(parent), GroupBox1(new QGroupBox), Memo1(new QPlainTextEdit),
-      BtnSimpan(Button(QStringLiteral("BtnSimpan"), QStringLiteral("Tes Printer"))),
-      Button1(Button(QStringLiteral("Button1"), QStringLiteral("Tutup")))
+      BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Tes Printer"))),
+      Button1(MakeButton(QStringLiteral("Button1"), QStringLiteral("Tutup")))
 {
     setObjectName(QStringLiteral("FrmTestPrint"));
     setWindowTitle(QStringLiteral("Test Printer"));

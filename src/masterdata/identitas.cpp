@@ -119,13 +119,13 @@ QString Assignments()
 TFrmIdentitas::TFrmIdentitas(QWidget *parent)
     : QDialog(parent), GBinfo(new QGroupBox(QStringLiteral(" Informasi Sekolah "))),
       GroupBox1(new QGroupBox(QStringLiteral("Logo Kiri"))), Image2(NewPicture(QStringLiteral("Image2"))),
-      BtnLogoKiri(MakeButton(QStringLiteral("BtnLogoKiri"), QStringLiteral("Cari Logo"))),
+      BtnLogoKiri(MakeButton(QStringLiteral("BtnLogoKiri"), QStringLiteral("Cari Logo"), 84)),
       GBlogo2(new QGroupBox(QStringLiteral("Logo Kanan"))), logotambahan(NewPicture(QStringLiteral("logotambahan"))),
-      BtnLogoKanan(MakeButton(QStringLiteral("BtnLogoKanan"), QStringLiteral("Cari Logo"))),
-      BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
-      BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
-      BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
-      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), left_{Image2, {}},
+      BtnLogoKanan(MakeButton(QStringLiteral("BtnLogoKanan"), QStringLiteral("Cari Logo"), 84)),
+      BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"), 84)),
+      BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"), 84)),
+      BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"), 84)),
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84)), left_{Image2, {}},
       right_{logotambahan, {}}
 {
     setObjectName(QStringLiteral("FrmIdentitas"));

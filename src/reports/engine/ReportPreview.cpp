@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "PagePainter.h"
 #include "ReportExport.h"
+#include "Widgets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -120,14 +121,6 @@ const QStringList ZoomChoices = {QStringLiteral("50%"),         QStringLiteral("
 constexpr int PageWidthChoice = 5;
 constexpr int WholePageChoice = 6;
 
-QPushButton *Button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
@@ -147,16 +140,16 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::BuildControls()
 {
-    btnCetak_ = Button(QStringLiteral("BtnCetak"), QStringLiteral("Cetak"), this);
-    btnPageSetup_ = Button(QStringLiteral("BtnPageSetup"), QStringLiteral("Atur Halaman"), this);
-    btnPdf_ = Button(QStringLiteral("BtnPdf"), QStringLiteral("Export PDF"), this);
-    btnExcel_ = Button(QStringLiteral("BtnExcel"), QStringLiteral("Export Excel"), this);
-    btnFirst_ = Button(QStringLiteral("BtnFirst"), QStringLiteral("|<"), this);
-    btnPrior_ = Button(QStringLiteral("BtnPrior"), QStringLiteral("<"), this);
-    btnNext_ = Button(QStringLiteral("BtnNext"), QStringLiteral(">"), this);
-    btnLast_ = Button(QStringLiteral("BtnLast"), QStringLiteral(">|"), this);
-    btnCari_ = Button(QStringLiteral("BtnCari"), QStringLiteral("Cari"), this);
-    btnTutup_ = Button(QStringLiteral("BtnTutup"), QStringLiteral("Tutup"), this);
+    btnCetak_ = MakeButton(QStringLiteral("BtnCetak"), QStringLiteral("Cetak"));
+    btnPageSetup_ = MakeButton(QStringLiteral("BtnPageSetup"), QStringLiteral("Atur Halaman"));
+    btnPdf_ = MakeButton(QStringLiteral("BtnPdf"), QStringLiteral("Export PDF"));
+    btnExcel_ = MakeButton(QStringLiteral("BtnExcel"), QStringLiteral("Export Excel"));
+    btnFirst_ = MakeButton(QStringLiteral("BtnFirst"), QStringLiteral("|<"));
+    btnPrior_ = MakeButton(QStringLiteral("BtnPrior"), QStringLiteral("<"));
+    btnNext_ = MakeButton(QStringLiteral("BtnNext"), QStringLiteral(">"));
+    btnLast_ = MakeButton(QStringLiteral("BtnLast"), QStringLiteral(">|"));
+    btnCari_ = MakeButton(QStringLiteral("BtnCari"), QStringLiteral("Cari"));
+    btnTutup_ = MakeButton(QStringLiteral("BtnTutup"), QStringLiteral("Tutup"));
     ePage_ = new QSpinBox(this);
     ePage_->setObjectName(QStringLiteral("EPage"));
     ePage_->setRange(1, qMax(1, report_.PageCount()));
