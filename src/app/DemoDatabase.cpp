@@ -39,6 +39,39 @@ const Student Students[] = {
     {"Wahyu Hidayat", "L", "Bandung", "Islam"},        {"Yuni Astuti", "P", "Pangandaran", "Islam"},
 };
 
+QByteArray Jpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+// A passport-style picture: a silhouette on a coloured ground with the student's initials.
+QByteArray PhotoJpeg(const QString &name, bool girl)
+{
+    QImage image(120, 150, QImage::Format_RGB32);
+    image.fill(girl ? QColor(0xf3, 0xd9, 0xe4) : QColor(0xd6, 0xe4, 0xf3));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(girl ? QColor(0xa0, 0x4a, 0x6e) : QColor(0x2f, 0x5d, 0x8a));
+    p.drawEllipse(QRectF(35, 22, 50, 56));
+    p.drawRoundedRect(QRectF(14, 86, 92, 80), 40, 40);
+    QStringList initials;
+    for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        initials.append(word.left(1));
+    p.setPen(Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(0, 100, 120, 40), Qt::AlignCenter, initials.join(QString()));
+    p.end();
+    return Jpeg(image);
+}
+
 QByteArray LogoJpeg(const QColor &ink)
 {
     QImage image(160, 160, QImage::Format_RGB32);
@@ -49,11 +82,7 @@ QByteArray LogoJpeg(const QColor &ink)
     p.drawEllipse(QRectF(8, 8, 144, 144));
     p.drawPixmap(QRectF(24, 20, 112, 112), Artwork::Background(QSize(112, 112)), QRectF(0, 0, 112, 112));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
+    return Jpeg(image);
 }
 
 void Exec(DataSet &query, const QString &sql, const QVariantMap &values)
@@ -128,8 +157,8 @@ QStringList AddStudents(TDM &dm, const QStringList &classIds, const QString &yea
         const int level = 7 + classIndex / 2;
         Exec(dm.Ainsert,
              QStringLiteral("INSERT INTO tblsiswa (Noinduk, NISN, Nama, JenisKelamin, TempatLahir, TanggalLahir, Agama,"
-                            " AlamatSiswa, TELP, wali) VALUES (:no, :nisn, :nama, :jk, :tempat, :tgl, :agama, :alamat,"
-                            " :telp, :wali)"),
+                            " AlamatSiswa, TELP, wali, Foto) VALUES (:no, :nisn, :nama, :jk, :tempat, :tgl, :agama,"
+                            " :alamat, :telp, :wali, :foto)"),
              {{"no", noInduk},
               {"nisn", QStringLiteral("00%1").arg(12345600 + number * 37)},
               {"nama", QString::fromUtf8(s.name)},
@@ -139,7 +168,8 @@ QStringList AddStudents(TDM &dm, const QStringList &classIds, const QString &yea
               {"agama", QString::fromUtf8(s.religion)},
               {"alamat", QStringLiteral("Jl. Melati No. %1, Bandung").arg(number * 3)},
               {"telp", QStringLiteral("0812-20%1-%2").arg(number, 2, 10, QLatin1Char('0')).arg(4000 + number * 11)},
-              {"wali", QStringLiteral("Orang tua %1").arg(QString::fromUtf8(s.name).section(QLatin1Char(' '), 0, 0))}});
+              {"wali", QStringLiteral("Orang tua %1").arg(QString::fromUtf8(s.name).section(QLatin1Char(' '), 0, 0))},
+              {"foto", PhotoJpeg(QString::fromUtf8(s.name), qstrcmp(s.sex, "P") == 0)}});
         const QString placementId = Ids::NewId();
         Exec(dm.Ainsert,
              QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran, tglmutasiKelas,"
