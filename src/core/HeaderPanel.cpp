@@ -8,9 +8,9 @@ HeaderPanel::HeaderPanel(const QString &title, const QString &subtitle, QWidget 
 {
     setObjectName(QStringLiteral("HeaderPanel"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#HeaderPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+    setStyleSheet(QStringLiteral("HeaderPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
                                  " stop:0 #1f4e79, stop:1 #5b8fc7); }"
-                                 "#HeaderPanel QLabel { color: white; background: transparent; }"));
+                                 "HeaderPanel QLabel { color: white; background: transparent; }"));
     QFont titleFont = title_->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setBold(true);

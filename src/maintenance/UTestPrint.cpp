@@ -7,7 +7,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -29,7 +29,7 @@ const QStringList Advice = {
     QString(),
 };
 
-void CentreAllLines(QPlainTextEdit *memo)
+void CentreAllLines(QTextEdit *memo)
 {
     QTextCursor cursor(memo->document());
     cursor.select(QTextCursor::Document);
@@ -41,7 +41,7 @@ void CentreAllLines(QPlainTextEdit *memo)
 }  // namespace
 
 TFrmTestPrint::TFrmTestPrint(QWidget *parent)
-    : QDialog(parent), GroupBox1(new QGroupBox), Memo1(new QPlainTextEdit),
+    : QDialog(parent), GroupBox1(new QGroupBox), Memo1(new QTextEdit),
       BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Tes Printer"))),
       Button1(MakeButton(QStringLiteral("Button1"), QStringLiteral("Tutup")))
 {
@@ -53,6 +53,8 @@ TFrmTestPrint::TFrmTestPrint(QWidget *parent)
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setPlainText(Advice.join(QLatin1Char('\n')));
+    Memo1->setAutoFillBackground(false);
+    Memo1->viewport()->setAutoFillBackground(false);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     CentreAllLines(Memo1);
@@ -64,10 +66,14 @@ TFrmTestPrint::TFrmTestPrint(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(BtnSimpan);
     buttons->addWidget(Button1);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 4, 10, 0);
+    body->addWidget(GroupBox1, 1);
+    body->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
     layout->addWidget(header);
-    layout->addWidget(GroupBox1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(body, 1);
     resize(460, 400);
 
     connect(BtnSimpan, &QPushButton::clicked, this, &TFrmTestPrint::BtnSimpanClick);

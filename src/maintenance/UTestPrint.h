@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QGroupBox;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 // "Test Printer": shows the sample receipt page in the report preview, so that the
@@ -16,7 +16,7 @@ public:
     explicit TFrmTestPrint(QWidget *parent = nullptr);
 
     QGroupBox *GroupBox1;
-    QPlainTextEdit *Memo1;
+    QTextEdit *Memo1;
     QPushButton *BtnSimpan;
     QPushButton *Button1;
 

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -24,7 +24,7 @@ void TestMaintenance::testPrintWindowShowsItsAdvice()
     QCOMPARE(header->Title(), QStringLiteral("Test Printer"));
     QCOMPARE(header->Subtitle(), QStringLiteral("Form ini digunakan untuk test printer dan ukuran kertas "));
     QVERIFY(!window.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->isEnabled());
-    const QPlainTextEdit *memo = window.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    const QTextEdit *memo = window.findChild<QTextEdit *>(QStringLiteral("Memo1"));
     QVERIFY(memo->isReadOnly());
     const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 11);
