@@ -2,9 +2,9 @@
 
 #include "Artwork.h"
 #include "Ids.h"
+#include "Pictures.h"
 #include "UDM.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -39,15 +39,6 @@ const Student Students[] = {
     {"Wahyu Hidayat", "L", "Bandung", "Islam"},        {"Yuni Astuti", "P", "Pangandaran", "Islam"},
 };
 
-QByteArray Jpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
-
 // A passport-style picture: a silhouette on a coloured ground with the student's initials.
 QByteArray PhotoJpeg(const QString &name, bool girl)
 {
@@ -69,7 +60,7 @@ QByteArray PhotoJpeg(const QString &name, bool girl)
     p.setFont(font);
     p.drawText(QRectF(0, 100, 120, 40), Qt::AlignCenter, initials.join(QString()));
     p.end();
-    return Jpeg(image);
+    return Pictures::ToJpeg(image);
 }
 
 QByteArray LogoJpeg(const QColor &ink)
@@ -82,7 +73,7 @@ QByteArray LogoJpeg(const QColor &ink)
     p.drawEllipse(QRectF(8, 8, 144, 144));
     p.drawPixmap(QRectF(24, 20, 112, 112), Artwork::Background(QSize(112, 112)), QRectF(0, 0, 112, 112));
     p.end();
-    return Jpeg(image);
+    return Pictures::ToJpeg(image);
 }
 
 void Exec(DataSet &query, const QString &sql, const QVariantMap &values)

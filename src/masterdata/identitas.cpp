@@ -4,16 +4,15 @@
 #include "Dialogs.h"
 #include "HeaderPanel.h"
 #include "KeyNavigation.h"
+#include "Pictures.h"
 #include "Widgets.h"
 #include "UDM.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QShowEvent>
 #include <QLineEdit>
@@ -78,22 +77,6 @@ QLabel *NewPicture(const QString &name)
     picture->setScaledContents(true);
     picture->setFrameShape(QFrame::StyledPanel);
     return picture;
-}
-
-bool IsJpeg(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    return QImageReader(&buffer).format() == "jpeg";
-}
-
-QByteArray ToJpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
 }
 
 QString ColumnList(const QString &prefix)
@@ -319,7 +302,7 @@ void TFrmIdentitas::ChooseLogo(Logo &logo)
     QImage image;
     if (!image.loadFromData(bytes))
         return;
-    logo.jpeg = IsJpeg(bytes) ? bytes : ToJpeg(image);
+    logo.jpeg = Pictures::IsJpeg(bytes) ? bytes : Pictures::ToJpeg(image);
     logo.image->setPixmap(QPixmap::fromImage(image));
 }
 
