@@ -27,7 +27,6 @@ public:
     explicit FixedClock(const QDateTime &now) : now_(now) {}
     QDateTime Now() const override { return now_; }
     void SleepMs(int ms) override { now_ = now_.addMSecs(ms); }
-    void Set(const QDateTime &now) { now_ = now; }
 
 private:
     QDateTime now_;

@@ -64,11 +64,6 @@ Money Field::AsMoney() const
     return AsLargeInt();
 }
 
-double Field::AsFloat() const
-{
-    return value_.toDouble();
-}
-
 bool Field::AsBoolean() const
 {
     if (value_.typeId() == QMetaType::QString) {
@@ -83,16 +78,6 @@ QDate Field::AsDate() const
     if (value_.typeId() == QMetaType::QDate || value_.typeId() == QMetaType::QDateTime)
         return value_.toDate();
     return QDate::fromString(value_.toString().left(10), DateFormat);
-}
-
-QDateTime Field::AsDateTime() const
-{
-    if (value_.typeId() == QMetaType::QDateTime || value_.typeId() == QMetaType::QDate)
-        return value_.toDateTime();
-    const QString text = value_.toString();
-    if (text.size() <= 10)
-        return AsDate().startOfDay();
-    return QDateTime::fromString(text.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')), DateTimeFormat);
 }
 
 QByteArray Field::AsBytes() const
@@ -226,7 +211,6 @@ void DataSet::Open()
     }
     active_ = true;
     current_ = 0;
-    bof_ = true;
     eof_ = rowCount_ == 0;
     emit RowsReset();
     emit CurrentChanged(RecNo());
@@ -249,7 +233,7 @@ void DataSet::Close()
     fieldIndex_.clear();
     rowCount_ = 0;
     current_ = 0;
-    eof_ = bof_ = true;
+    eof_ = true;
     if (wasActive) {
         emit RowsReset();
         emit CurrentChanged(0);
@@ -276,20 +260,18 @@ void DataSet::SetCurrent(int index)
 
 void DataSet::SetRecNo(int recNo)
 {
-    eof_ = bof_ = rowCount_ == 0;
+    eof_ = rowCount_ == 0;
     SetCurrent(recNo - 1);
 }
 
 void DataSet::First()
 {
-    bof_ = true;
     eof_ = rowCount_ == 0;
     SetCurrent(0);
 }
 
 void DataSet::Next()
 {
-    bof_ = rowCount_ == 0;
     if (current_ + 1 >= rowCount_) {
         eof_ = true;
         return;
@@ -297,20 +279,9 @@ void DataSet::Next()
     SetCurrent(current_ + 1);
 }
 
-void DataSet::Prior()
-{
-    eof_ = rowCount_ == 0;
-    if (current_ == 0) {
-        bof_ = true;
-        return;
-    }
-    SetCurrent(current_ - 1);
-}
-
 void DataSet::Last()
 {
     eof_ = true;
-    bof_ = rowCount_ == 0;
     SetCurrent(rowCount_ - 1);
 }
 
@@ -326,7 +297,7 @@ bool DataSet::Locate(const QString &fieldName, const QVariant &value)
         const bool same = isText ? cell.toString().compare(value.toString(), Qt::CaseInsensitive) == 0
                                  : (!cell.isNull() && cell.toString() == wanted.toString());
         if (same) {
-            eof_ = bof_ = false;
+            eof_ = false;
             SetCurrent(row);
             return true;
         }

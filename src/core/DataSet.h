@@ -36,11 +36,9 @@ public:
     int AsInteger() const;
     qint64 AsLargeInt() const;
     Money AsMoney() const;
-    double AsFloat() const;
     bool AsBoolean() const;
-    // Dates are kept as "yyyy-MM-dd" texts; date and time as "yyyy-MM-dd hh:mm:ss".
+    // Dates are kept as "yyyy-MM-dd" texts.
     QDate AsDate() const;
-    QDateTime AsDateTime() const;
     QByteArray AsBytes() const;
 
 private:
@@ -84,10 +82,8 @@ public:
     int RecNo() const { return rowCount_ == 0 ? 0 : current_ + 1; }
     void SetRecNo(int recNo);
     bool Eof() const { return eof_; }
-    bool Bof() const { return bof_; }
     void First();
     void Next();
-    void Prior();
     void Last();
     // Moves to the first record whose field equals the value (texts ignore letter case).
     bool Locate(const QString &fieldName, const QVariant &value);
@@ -96,7 +92,6 @@ public:
     const QStringList &FieldNames() const { return fieldNames_; }
     // -1 when there is no such field.
     int FieldIndex(const QString &fieldName) const;
-    bool HasField(const QString &fieldName) const { return FieldIndex(fieldName) >= 0; }
     // A field of the current record; throws when the field does not exist.
     Field FieldByName(const QString &fieldName) const;
     const QVariant &Value(int row, int column) const;
@@ -128,7 +123,6 @@ private:
     int rowCount_ = 0;
     int current_ = 0;
     bool eof_ = true;
-    bool bof_ = true;
     bool active_ = false;
 };
 
