@@ -71,7 +71,7 @@ QByteArray LogoJpeg(const QColor &ink)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(ink, 6));
     p.drawEllipse(QRectF(8, 8, 144, 144));
-    p.drawPixmap(QRectF(24, 20, 112, 112), Artwork::Background(QSize(112, 112)), QRectF(0, 0, 112, 112));
+    p.drawPixmap(30, 26, Artwork::Emblem(100, ink));
     p.end();
     return Pictures::ToJpeg(image);
 }

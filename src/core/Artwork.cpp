@@ -87,3 +87,13 @@ QPixmap Artwork::Background(const QSize &size)
     p.drawText(QRectF(0, y + size.height() / 9.0, size.width(), size.height() / 5.0), Qt::AlignCenter, ProgramName);
     return pixmap;
 }
+
+QPixmap Artwork::Emblem(int size, const QColor &ink)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawEmblem(p, QRectF(0, 0, size, size), ink);
+    return pixmap;
+}

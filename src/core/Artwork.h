@@ -6,4 +6,6 @@
 namespace Artwork {
 QPixmap Splash(const QSize &size);
 QPixmap Background(const QSize &size);
+// The emblem alone (a school building with a coin), in the given ink, on a transparent square.
+QPixmap Emblem(int size, const QColor &ink);
 }
