@@ -73,18 +73,18 @@ int GridModel::columnCount(const QModelIndex &parent) const
 
 QString GridModel::CellText(int row, int column) const
 {
-    const GridColumn &spec = columns_.at(column);
-    if (spec.title == NoTitle)
+    const GridColumn &shown = columns_.at(column);
+    if (shown.title == NoTitle)
         return QString::number(row + 1);
     const int field = fieldColumns_.at(column);
     if (field < 0)
         return QString();
     const Field value(dataSet_->Value(row, field));
-    if (spec.title == AktifTitle || spec.title == PajakAktifTitle)
+    if (shown.title == AktifTitle || shown.title == PajakAktifTitle)
         return value.AsBoolean() ? AktifTitle : QStringLiteral("Tidak Aktif");
     if (value.IsNull())
         return QString();
-    switch (spec.kind) {
+    switch (shown.kind) {
     case ColumnKind::Money:
         return FormatMoney(value.AsMoney());
     case ColumnKind::Date:
