@@ -264,14 +264,10 @@ void TFrmMain::ApplyLoggedOutMenu()
     }
 }
 
+// Reads the rights from the rows CheckLogin left in ATampil: the verified user's Qmenu rows.
 void TFrmMain::ApplyMenuRights()
 {
     DataSet &rights = DM->ATampil;
-    rights.Clear();
-    rights.Add(QStringLiteral("SELECT * FROM QMenu"));
-    rights.Add(QStringLiteral("WHERE duser=:du"));
-    rights.ParamByName(QStringLiteral("du"), DM->LoginUser);
-    rights.Open();
     for (rights.First(); !rights.Eof(); rights.Next()) {
         const int tag = rights.FieldByName(QStringLiteral("menutag")).AsInteger();
         const bool allowed = rights.FieldByName(QStringLiteral("flag")).AsBoolean();

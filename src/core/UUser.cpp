@@ -108,7 +108,7 @@ TFrmUser::TFrmUser(QWidget *parent)
     connect(BtnHapus, &QPushButton::clicked, this, Guarded(this, &TFrmUser::BtnHapusClick));
     connect(BtnBatal, &QPushButton::clicked, this, &TFrmUser::BtnBatalClick);
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
-    ShowViewState();
+    SetEditing(false);
 }
 
 void TFrmUser::showEvent(QShowEvent *event)
@@ -163,32 +163,24 @@ void TFrmUser::ShowSelectedUser()
     SelectedId = users.FieldByName(QStringLiteral("iduser")).AsString();
 }
 
-void TFrmUser::ShowViewState()
+// The entry box with Simpan and Batal while editing; Tambah, Ubah and Hapus otherwise.
+void TFrmUser::SetEditing(bool editing)
 {
-    gbinfo->setEnabled(false);
-    BtnSimpan->setEnabled(false);
-    BtnBatal->setEnabled(false);
-    BtnTambah->setEnabled(true);
-    BtnUbah->setEnabled(true);
-    BtnHapus->setEnabled(true);
-}
-
-void TFrmUser::ShowEditState()
-{
-    gbinfo->setEnabled(true);
-    BtnSimpan->setEnabled(true);
-    BtnBatal->setEnabled(true);
-    BtnTambah->setEnabled(false);
-    BtnUbah->setEnabled(false);
-    BtnHapus->setEnabled(false);
-    ENama->setFocus();
+    gbinfo->setEnabled(editing);
+    BtnSimpan->setEnabled(editing);
+    BtnBatal->setEnabled(editing);
+    BtnTambah->setEnabled(!editing);
+    BtnUbah->setEnabled(!editing);
+    BtnHapus->setEnabled(!editing);
+    if (editing)
+        ENama->setFocus();
 }
 
 void TFrmUser::BtnTambahClick()
 {
     IsAdding = true;
     ClearFields();
-    ShowEditState();
+    SetEditing(true);
 }
 
 void TFrmUser::BtnUbahClick()
@@ -198,7 +190,7 @@ void TFrmUser::BtnUbahClick()
         return;
     }
     IsAdding = false;
-    ShowEditState();
+    SetEditing(true);
 }
 
 // A new user needs a password typed twice alike; a changed user keeps the old
@@ -250,7 +242,7 @@ void TFrmUser::InsertUser()
             .ParamByName(QStringLiteral("dg"), CbGroup->currentText());
         users.ExecSQL();
         LoadUsers();
-        ShowViewState();
+        SetEditing(false);
         BtnTambah->setFocus();
     } catch (const std::exception &) {
         dialogs().Message(QStringLiteral("Data User Sudah Ada !"));
@@ -278,7 +270,7 @@ void TFrmUser::UpdateUser()
             users.ParamByName(QStringLiteral("dp"), Password::Hash(Epassword->text()));
         users.ExecSQL();
         LoadUsers();
-        ShowViewState();
+        SetEditing(false);
         BtnTambah->setFocus();
     } catch (const std::exception &) {
         dialogs().Message(QStringLiteral("Ada Data Yang salah"));
@@ -308,5 +300,5 @@ void TFrmUser::DeleteUser()
 void TFrmUser::BtnBatalClick()
 {
     ClearFields();
-    ShowViewState();
+    SetEditing(false);
 }

@@ -50,8 +50,7 @@ private:
     void UpdateUser();
     void DeleteUser();
     bool UserNameTaken();
-    void ShowViewState();
-    void ShowEditState();
+    void SetEditing(bool editing);
     void ClearFields();
 
     QString SelectedId;
