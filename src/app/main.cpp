@@ -1,9 +1,8 @@
 #include "CoreWindows.h"
-#include "DemoDatabase.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
+#include "NewDatabase.h"
 #include "ReportServices.h"
-#include "Schema.h"
 #include "UDM.h"
 #include "UDMReport.h"
 #include "UMain.h"
@@ -11,18 +10,19 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QScreen>
 #include <QTextStream>
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 namespace {
+
+void DescribeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Dorvana"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("6.1"));
+}
 
 // Numbers and dates follow the user's regional settings; without any, Indonesian.
 void ApplyLocale()
@@ -32,87 +32,107 @@ void ApplyLocale()
         QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
 }
 
-QString ReadPasswordFromTerminal()
+// Qt's own options are read by QApplication later; here they only need to be let through.
+void AcceptQtOptions(QCommandLineParser &parser)
 {
-    QTextStream out(stdout);
-    out << "Password untuk user pertama (admin): " << Qt::flush;
-    termios saved{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        termios silent = saved;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    const char *const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
+                                     "geometry", "qwindowgeometry", "title", "qwindowtitle", "icon",
+                                     "qwindowicon", "style", "stylesheet", "session"};
+    const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb"};
+    for (const char *name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
     }
-    const QString password = QTextStream(stdin).readLine();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        out << Qt::endl;
+    for (const char *name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
     }
-    return password;
 }
 
-int CreateDatabase(const QString &path, bool demo)
+struct CommandLine
 {
-    QTextStream err(stderr);
-    Schema::FirstUser user{QStringLiteral("admin"), QString(), QStringLiteral("Administrator")};
-    if (demo)
-        user.password = QStringLiteral("admin");
-    else if (qEnvironmentVariableIsSet("DORVANA_ADMIN_PASSWORD"))
-        user.password = qEnvironmentVariable("DORVANA_ADMIN_PASSWORD");
-    else
-        user.password = ReadPasswordFromTerminal();
-    try {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        Schema::CreateDatabase(path, user);
-        if (demo) {
-            TDM dm;
-            if (!dm.ConnectDatabase(path))
-                throw DatabaseError(QStringLiteral("Database baru tidak dapat dibuka."));
-            FillDemoData(dm);
-        }
-    } catch (const std::exception &e) {
-        err << "Database tidak dapat dibuat: " << e.what() << Qt::endl;
-        return 1;
+    CommandLine();
+    // Empty when the arguments can be followed, else the reason they cannot.
+    QString Read(const QStringList &arguments);
+    bool WantsHelp() const;
+
+    QCommandLineParser parser;
+    const QCommandLineOption create{QStringLiteral("create-database"),
+                                    QStringLiteral("Membuat database baru di PATH lalu selesai."),
+                                    QStringLiteral("PATH")};
+    const QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("Mengisi database baru dengan data contoh.")};
+    const QCommandLineOption help;
+    const QCommandLineOption version;
+};
+
+CommandLine::CommandLine() : help(parser.addHelpOption()), version(parser.addVersionOption())
+{
+    parser.setApplicationDescription(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana"));
+    // Qt's options are single-dash words (-platform offscreen), not bundled letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(create);
+    parser.addOption(demo);
+    AcceptQtOptions(parser);
+}
+
+QString CommandLine::Read(const QStringList &arguments)
+{
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty())
+            return parser.errorText();
+        return QStringLiteral("Pilihan tidak dikenal: '%1'.").arg(unknown.join(QStringLiteral("', '")));
     }
-    QTextStream(stdout) << "Database dibuat: " << QFileInfo(path).absoluteFilePath() << Qt::endl;
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("Argumen tidak dikenal: '%1'.").arg(parser.positionalArguments().join(QStringLiteral("', '")));
+    if (parser.isSet(demo) && !parser.isSet(create))
+        return QStringLiteral("--demo hanya berlaku bersama --create-database.");
+    return {};
+}
+
+bool CommandLine::WantsHelp() const
+{
+    return parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
+}
+
+QStringList ArgumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.isEmpty())
+        arguments << QStringLiteral("dorvana");
+    return arguments;
+}
+
+int ReportMistake(const QString &mistake, const QString &program)
+{
+    QTextStream(stderr) << program << ": " << mistake << '\n'
+                        << "Lihat '" << program << " --help' untuk pilihan yang tersedia." << Qt::endl;
+    return 1;
+}
+
+int ShowHelp(const QCommandLineParser &parser, const QString &program)
+{
+    // Without an application object the parser cannot know the program's name.
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), program);
+    QTextStream(stdout) << text << Qt::flush;
     return 0;
 }
 
-bool WantsDatabaseCreation(int argc, char **argv)
+int ShowVersion()
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--create-database") == 0)
-            return true;
-    }
-    return false;
+    QTextStream(stdout) << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+                        << Qt::endl;
+    return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int RunWindows(int &argc, char **argv)
 {
-    // Creating a database needs no display, but drawing the demo logos needs fonts.
-    if (WantsDatabaseCreation(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dorvana"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana"));
-    QApplication::setApplicationVersion(QStringLiteral("6.1"));
-    ApplyLocale();
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption create(QStringLiteral("create-database"),
-                                    QStringLiteral("Membuat database baru di PATH lalu selesai."), QStringLiteral("PATH"));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Mengisi database baru dengan data contoh."));
-    parser.addOption(create);
-    parser.addOption(demo);
-    parser.process(app);
-    if (parser.isSet(create))
-        return CreateDatabase(parser.value(create), parser.isSet(demo));
-
     InstallReportServices();
     RegisterCoreWindows();
     RegisterMasterDataWindows();
@@ -132,4 +152,26 @@ int main(int argc, char **argv)
         mainWindow.setGeometry(display->availableGeometry());
     mainWindow.showMaximized();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Help, version and mistakes are answered before any window system is touched.
+    DescribeApplication();
+    ApplyLocale();
+    CommandLine line;
+    const QStringList arguments = ArgumentList(argc, argv);
+    const QString program = QFileInfo(arguments.constFirst()).fileName();
+    const QString mistake = line.Read(arguments);
+    if (!mistake.isEmpty())
+        return ReportMistake(mistake, program);
+    if (line.WantsHelp())
+        return ShowHelp(line.parser, program);
+    if (line.parser.isSet(line.version))
+        return ShowVersion();
+    if (line.parser.isSet(line.create))
+        return CreateDatabaseCommand(argc, argv, line.parser.value(line.create), line.parser.isSet(line.demo));
+    return RunWindows(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include "Dialect.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -171,22 +173,29 @@ QSqlQuery DataSet::Execute() const
 {
     QSqlDatabase db = Connection();
     if (!db.isOpen())
-        throw DatabaseError(QStringLiteral("Koneksi database belum terbuka."));
+        throw DatabaseError(QStringLiteral("Koneksi database belum terbuka."), DatabaseError::Kind::Other, objectName(),
+                            SQLText());
     const Statement statement = Prepare();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement.sql))
-        throw DatabaseError(query.lastError().text());
+        Raise(query.lastError());
     for (int i = 0; i < statement.parameterOrder.size(); ++i) {
         const QString &name = statement.parameterOrder.at(i);
         const auto value = params_.constFind(name);
         if (value == params_.constEnd())
-            throw DatabaseError(QStringLiteral("Parameter :%1 belum diisi pada %2.").arg(name, objectName()));
+            throw DatabaseError(QStringLiteral("Parameter :%1 belum diisi pada %2.").arg(name, objectName()),
+                                DatabaseError::Kind::Other, objectName(), SQLText());
         query.bindValue(i, ToDatabase(*value));
     }
     if (!query.exec())
-        throw DatabaseError(query.lastError().text());
+        Raise(query.lastError());
     return query;
+}
+
+void DataSet::Raise(const QSqlError &error) const
+{
+    throw DatabaseError::FromDriver(error, Connection(), objectName(), SQLText());
 }
 
 void DataSet::Open()
@@ -208,6 +217,12 @@ void DataSet::Open()
         for (int c = 0; c < columns; ++c)
             cells_.append(query.value(c));
         ++rowCount_;
+    }
+    // next() is false at the end and on a failed read alike; a partial list is never shown.
+    if (query.lastError().isValid()) {
+        cells_.clear();
+        rowCount_ = 0;
+        Raise(query.lastError());
     }
     active_ = true;
     current_ = 0;
@@ -333,22 +348,64 @@ Field DataSet::FieldAt(int row, const QString &fieldName) const
     return Field(Value(row, column));
 }
 
+namespace {
+
+// The state of the one transaction open on each connection.
+struct OpenTransaction
+{
+    int depth = 0;
+    bool failed = false;
+};
+
+QHash<QString, OpenTransaction> &OpenTransactions()
+{
+    static QHash<QString, OpenTransaction> open;
+    return open;
+}
+
+} // namespace
+
 TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
 {
-    if (!db_.transaction())
-        throw DatabaseError(db_.lastError().text());
-    open_ = true;
+    OpenTransaction &state = OpenTransactions()[db_.connectionName()];
+    if (state.depth == 0) {
+        const QSqlError error = Dialect::BeginWrite(db_);
+        if (error.isValid()) {
+            OpenTransactions().remove(db_.connectionName());
+            throw DatabaseError::FromDriver(error, db_, QStringLiteral("Transaksi"), QStringLiteral("BEGIN"));
+        }
+        state.failed = false;
+        outermost_ = true;
+    }
+    ++state.depth;
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    if (open_)
-        db_.rollback();
+    OpenTransaction &state = OpenTransactions()[db_.connectionName()];
+    --state.depth;
+    if (!done_)
+        state.failed = true;
+    if (outermost_) {
+        if (!done_)
+            db_.rollback();
+        OpenTransactions().remove(db_.connectionName());
+    }
 }
 
 void TransactionGuard::Commit()
 {
+    if (done_)
+        return;
+    const OpenTransaction &state = OpenTransactions()[db_.connectionName()];
+    if (!outermost_) {
+        done_ = true;
+        return;
+    }
+    if (state.failed)
+        throw DatabaseError(QStringLiteral("Sebagian langkah gagal; seluruh tindakan dibatalkan."),
+                            DatabaseError::Kind::Other, QStringLiteral("Transaksi"), QStringLiteral("COMMIT"));
     if (!db_.commit())
-        throw DatabaseError(db_.lastError().text());
-    open_ = false;
+        throw DatabaseError::FromDriver(db_.lastError(), db_, QStringLiteral("Transaksi"), QStringLiteral("COMMIT"));
+    done_ = true;
 }

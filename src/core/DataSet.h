@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseError.h"
 #include "Money.h"
 
 #include <QByteArray>
@@ -8,20 +9,12 @@
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-#include <stdexcept>
-
-// A failed statement or a misused data set. Event handlers catch it where their
-// window shows or swallows errors (see RunGuarded and RunSwallowed).
-class DatabaseError : public std::runtime_error
-{
-public:
-    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
-};
 
 // One value of a record, read in the type the caller needs.
 class Field
@@ -111,6 +104,7 @@ private:
     };
     Statement Prepare() const;
     QSqlQuery Execute() const;
+    [[noreturn]] void Raise(const QSqlError &error) const;
     void SetCurrent(int index);
     void StatementChanged();
 
@@ -126,18 +120,23 @@ private:
     bool active_ = false;
 };
 
-// Opens a transaction and rolls it back when it goes out of scope without Commit().
+// One action's transaction. A guard opened while another is open on the same
+// connection joins it: only the outermost one commits. A guard that ends without
+// Commit() rolls the whole action back: the outermost at once, an inner one by
+// marking the action failed, so that the outer guard cannot commit it by mistake.
 class TransactionGuard
 {
 public:
     explicit TransactionGuard(QSqlDatabase db);
     ~TransactionGuard();
     void Commit();
+    bool Outermost() const { return outermost_; }
 
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
 private:
     QSqlDatabase db_;
-    bool open_ = false;
+    bool outermost_ = false;
+    bool done_ = false;
 };

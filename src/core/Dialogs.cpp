@@ -1,5 +1,8 @@
 #include "Dialogs.h"
 
+#include "DatabaseError.h"
+#include "Log.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -8,6 +11,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 QtDialogs qtDialogs;
@@ -88,13 +92,31 @@ void QtDialogs::SetReportViewer(std::function<void(const PreparedReport &)> view
     reportViewer = std::move(viewer);
 }
 
+const QString BusyDatabaseText = QStringLiteral(
+    "Database sedang dipakai oleh komputer lain. Tidak ada data yang disimpan; silakan ulangi sebentar lagi.");
+const QString ReadOnlyDatabaseText =
+    QStringLiteral("Database hanya bisa dibaca, tidak bisa ditulis. Tidak ada data yang disimpan.");
+
+void ShowFailure(const std::exception &error)
+{
+    const auto *database = dynamic_cast<const DatabaseError *>(&error);
+    if (database && database->kind() == DatabaseError::Kind::Busy)
+        dialogs().Warning(BusyDatabaseText);
+    else if (database && database->kind() == DatabaseError::Kind::ReadOnly)
+        dialogs().Warning(ReadOnlyDatabaseText);
+    else
+        dialogs().Error(QString::fromUtf8(error.what()));
+}
+
 void RunGuarded(const std::function<void()> &body)
 {
     try {
         body();
     } catch (const std::exception &e) {
-        dialogs().Error(QString::fromUtf8(e.what()));
+        Log::Caught(e);
+        ShowFailure(e);
     } catch (...) {
+        Log::Caught(std::runtime_error("unknown exception"));
         dialogs().Error(QStringLiteral("Terjadi kesalahan yang tidak dikenal."));
     }
 }
@@ -103,6 +125,26 @@ void RunSwallowed(const std::function<void()> &body)
 {
     try {
         body();
+    } catch (const std::exception &e) {
+        Log::Caught(e);
     } catch (...) {
+        Log::Caught(std::runtime_error("unknown exception"));
     }
+}
+
+WriteOutcome TryWrite(const std::function<void()> &body)
+{
+    try {
+        body();
+        return WriteOutcome::Done;
+    } catch (const DatabaseError &e) {
+        Log::Caught(e);
+        if (e.IsConstraint())
+            return WriteOutcome::Refused;
+        ShowFailure(e);
+    } catch (const std::exception &e) {
+        Log::Caught(e);
+        ShowFailure(e);
+    }
+    return WriteOutcome::Failed;
 }

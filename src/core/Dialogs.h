@@ -58,10 +58,29 @@ public:
     static void SetReportViewer(std::function<void(const PreparedReport &)> viewer);
 };
 
-// Runs an event handler's body; an exception is shown in a plain error box and goes no further.
+// The error boundary of every event handler. Every caught error is written to the log.
+
+// What the user is told when the database refuses to write for a reason of its own.
+extern const QString BusyDatabaseText;
+extern const QString ReadOnlyDatabaseText;
+
+// Tells a failure in the words it deserves: a busy or read-only database by its
+// message, anything else in a plain error box with its reason.
+void ShowFailure(const std::exception &error);
+
+// Runs an event handler's body; an exception is shown (ShowFailure) and goes no further.
 void RunGuarded(const std::function<void()> &body);
 // Runs an event handler's body whose errors are meant to pass without a message.
 void RunSwallowed(const std::function<void()> &body);
+
+// What became of an action that writes.
+enum class WriteOutcome {
+    Done,
+    Refused,  // the database refused the row (a key, a reference in use): the window says so in its own words
+    Failed,   // busy, read-only or any other failure: already shown by ShowFailure
+};
+// Runs a writing action; a refused row is left for the window to tell, every other failure is shown here.
+WriteOutcome TryWrite(const std::function<void()> &body);
 
 // A slot that runs the object's handler through RunGuarded, for connecting signals.
 template <typename Object> auto Guarded(Object *object, void (Object::*handler)())

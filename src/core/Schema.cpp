@@ -51,11 +51,17 @@ void Run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
         throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + sql);
 }
 
+// The first column of the first row; a failed read raises DatabaseError.
 QVariant Scalar(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
+    if (!query.exec(sql))
+        throw DatabaseError::FromDriver(query.lastError(), db, QStringLiteral("Schema"), sql);
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw DatabaseError::FromDriver(query.lastError(), db, QStringLiteral("Schema"), sql);
         return {};
+    }
     return query.value(0);
 }
 
@@ -119,20 +125,31 @@ void Schema::CreateDatabase(const QString &path, const FirstUser &user)
     }
 }
 
+Schema::Verdict Schema::Examine(QSqlDatabase db)
+{
+    try {
+        const QVariant applicationId = Scalar(db, QStringLiteral("PRAGMA application_id"));
+        const QVariant version = Scalar(db, QStringLiteral("PRAGMA user_version"));
+        if (!applicationId.isValid() || applicationId.toInt() != ApplicationId || !version.isValid()
+            || version.toInt() < 1)
+            return Verdict::NotOurs;
+        if (version.toInt() > Version)
+            return Verdict::TooNew;
+        // The marks sit in the file's header; reading the catalogue also proves the pages behind it.
+        const QVariant objects = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN"
+                                                           " ('tblidentitas', 'tbltahunajaran', 'tblkelas', 'tblsiswa',"
+                                                           " 'tblmutasi', 'tblJenisPembayaran', 'tblbilling', 'tblBank',"
+                                                           " 'tblgroup', 'tbluser', 'tblmenu', 'Qmutasi', 'Qbilling',"
+                                                           " 'Qmenu')"));
+        return objects.toInt() == 14 ? Verdict::Ours : Verdict::Damaged;
+    } catch (const DatabaseError &e) {
+        return e.IsBusy() ? Verdict::Locked : Verdict::Damaged;
+    }
+}
+
 bool Schema::IsProgramDatabase(QSqlDatabase db)
 {
-    const QVariant applicationId = Scalar(db, QStringLiteral("PRAGMA application_id"));
-    const QVariant version = Scalar(db, QStringLiteral("PRAGMA user_version"));
-    if (!applicationId.isValid() || applicationId.toInt() != ApplicationId || !version.isValid()
-        || version.toInt() < 1 || version.toInt() > Version)
-        return false;
-    // The marks sit in the file's header; reading the catalogue also proves the pages behind it.
-    const QVariant objects = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN"
-                                                       " ('tblidentitas', 'tbltahunajaran', 'tblkelas', 'tblsiswa',"
-                                                       " 'tblmutasi', 'tblJenisPembayaran', 'tblbilling', 'tblBank',"
-                                                       " 'tblgroup', 'tbluser', 'tblmenu', 'Qmutasi', 'Qbilling',"
-                                                       " 'Qmenu')"));
-    return objects.isValid() && objects.toInt() == 14;
+    return Examine(db) == Verdict::Ours;
 }
 
 bool Schema::LooksLikeSQLite(const QString &path)

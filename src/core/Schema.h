@@ -22,6 +22,15 @@ struct FirstUser
 // Throws DatabaseError on failure and leaves no file behind.
 void CreateDatabase(const QString &path, const FirstUser &user);
 
+// What an open connection holds.
+enum class Verdict {
+    Ours,      // a database of this program in a version it can use
+    NotOurs,   // another program's database
+    TooNew,    // ours, from a newer version of the program
+    Locked,    // another program holds a lock that keeps us from reading
+    Damaged,   // its header or catalogue cannot be read
+};
+Verdict Examine(QSqlDatabase db);
 // True when the open connection holds a database of this program in a version it can use.
 bool IsProgramDatabase(QSqlDatabase db);
 

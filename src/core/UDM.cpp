@@ -2,11 +2,13 @@
 
 #include "Password.h"
 #include "Schema.h"
+#include "ViewColumns.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -15,6 +17,7 @@ QString CurrentDatabasePath;
 
 namespace {
 const QString DatabaseKey = QStringLiteral("Database/Path");
+const QString NotOurDatabaseText = QStringLiteral("File ini bukan database Aplikasi Pembayaran Sekolah Dorvana.");
 }
 
 TDM::TDM(QObject *parent)
@@ -23,15 +26,15 @@ TDM::TDM(QObject *parent)
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     for (DataSet *dataSet : DataSets())
         dataSet->SetConnectionName(connectionName_);
+    ActiveYear.SetConnectionName(connectionName_);
     ADOQIDENTITAS.SetSQL(QStringLiteral("select * from tblidentitas"));
-    ASiswa.SetSQL(QStringLiteral("select * from Qmutasi"));
+    ASiswa.SetSQL(QStringLiteral("select ") + ViewColumns::Qmutasi() + QStringLiteral(" from Qmutasi"));
     AJenisPembayaran.SetSQL(QStringLiteral("select * from tblJenisPembayaran"));
-    ABilling.SetSQL(QStringLiteral("select * from Qbilling"));
-    ABilling2.SetSQL(QStringLiteral("select * from Qbilling"));
-    APembayaran.SetSQL(QStringLiteral("select * from Qbilling"));
-    ATunggakan.SetSQL(QStringLiteral("select * from Qbilling"));
+    const QString bills = QStringLiteral("select ") + ViewColumns::Qbilling() + QStringLiteral(" from Qbilling");
+    for (DataSet *dataSet : {&ABilling, &ABilling2, &APembayaran, &ATunggakan})
+        dataSet->SetSQL(bills);
     ABank.SetSQL(QStringLiteral("select * from tblBank"));
-    AUser.SetSQL(QStringLiteral("select * from tbluser"));
+    AUser.SetSQL(QStringLiteral("select iduser, duser, NamaLengkap, dgroup from tbluser"));
     AGroup.SetSQL(QStringLiteral("select * from tblgroup"));
 }
 
@@ -85,23 +88,84 @@ void TDM::Disconnect()
     CurrentDatabasePath.clear();
 }
 
-bool TDM::ConnectDatabase(const QString &path)
+namespace {
+
+QString VerdictText(Schema::Verdict verdict)
 {
-    Disconnect();
+    switch (verdict) {
+    case Schema::Verdict::Ours:
+        break;
+    case Schema::Verdict::NotOurs:
+        return NotOurDatabaseText;
+    case Schema::Verdict::TooNew:
+        return QStringLiteral("Database ini dibuat oleh versi program yang lebih baru.");
+    case Schema::Verdict::Locked:
+        return QStringLiteral("Database sedang dikunci oleh program lain.");
+    case Schema::Verdict::Damaged:
+        return QStringLiteral("File database rusak.");
+    }
+    return QString();
+}
+
+} // namespace
+
+// Why the file cannot serve as the program's database, told before SQLite touches it.
+QString TDM::Refusal(const QString &path) const
+{
     const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile() || !file.isReadable() || !Schema::LooksLikeSQLite(path))
-        return false;
+    if (path.trimmed().isEmpty())
+        return QStringLiteral("Lokasi database belum diisi.");
+    if (!file.exists())
+        return QStringLiteral("File database tidak ditemukan.");
+    if (file.isDir())
+        return QStringLiteral("Lokasi ini sebuah folder, bukan file database.");
+    if (!file.isReadable())
+        return QStringLiteral("File database tidak bisa dibaca (tidak ada izin baca).");
+    if (!Schema::LooksLikeSQLite(path))
+        return NotOurDatabaseText;
+    if (!file.isWritable())
+        return QStringLiteral("File database hanya bisa dibaca (read-only); tidak ada data yang bisa disimpan.");
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return QStringLiteral("Folder database hanya bisa dibaca. Database memerlukan izin tulis pada foldernya"
+                              " untuk membuat file pendampingnya (-wal, -shm).");
+    return QString();
+}
+
+bool TDM::OpenChecked(const QString &absolutePath)
+{
     QSqlDatabase db = Koneksi();
-    db.setDatabaseName(file.absoluteFilePath());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
+    db.setDatabaseName(absolutePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!db.open()) {
+        connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + db.lastError().text();
         return false;
-    if (!Schema::IsProgramDatabase(db)) {
+    }
+    const Schema::Verdict verdict = Schema::Examine(db);
+    if (verdict != Schema::Verdict::Ours) {
+        connectionFailure_ = VerdictText(verdict);
         db.close();
         return false;
     }
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    CurrentDatabasePath = file.absoluteFilePath();
+    QSqlQuery foreignKeys(db);
+    if (!foreignKeys.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
+        connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + foreignKeys.lastError().text();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool TDM::ConnectDatabase(const QString &path)
+{
+    Disconnect();
+    connectionFailure_ = Refusal(path);
+    if (!connectionFailure_.isEmpty())
+        return false;
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    if (!OpenChecked(absolutePath))
+        return false;
+    connectionFailure_.clear();
+    CurrentDatabasePath = absolutePath;
     return true;
 }
 
@@ -126,7 +190,7 @@ bool SaveConfiguredDatabasePath(const QString &path)
 QString StartupDatabasePath()
 {
     const QString configured = ConfiguredDatabasePath();
-    if (!configured.isEmpty() && QFileInfo(configured).isFile())
+    if (!configured.isEmpty())
         return configured;
     return QDir::current().filePath(QStringLiteral("Database/DEMODorvana.db"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActiveYear.h"
 #include "DataSet.h"
 
 #include <QObject>
@@ -16,8 +17,12 @@ public:
     ~TDM() override;
 
     // Closes the connection, then opens the file at path. True only for a database
-    // of this program; otherwise the connection stays closed and the file untouched.
+    // of this program that can be read and written; otherwise the connection stays
+    // closed, the file untouched, and ConnectionFailure() says why.
     bool ConnectDatabase(const QString &path);
+    QString ConnectionFailure() const { return connectionFailure_; }
+    // How long a statement waits for another desk's write lock before it gives up as busy.
+    int BusyTimeoutMs = 5000;
     void Disconnect();
     bool Connected() const;
     QSqlDatabase Koneksi() const;
@@ -50,6 +55,9 @@ public:
 
     QList<DataSet *> DataSets();
 
+    // The active academic year, for every window and the status bar.
+    ActiveYearLookup ActiveYear;
+
     // Looks the typed user up in Qmenu (on ATampil) and checks the typed password
     // against the stored hash. A user whose group has no rights rows finds no row.
     bool CheckLogin();
@@ -61,7 +69,11 @@ public:
     bool LoggedIn = false;
 
 private:
+    QString Refusal(const QString &path) const;
+    bool OpenChecked(const QString &absolutePath);
+
     QString connectionName_;
+    QString connectionFailure_;
 };
 
 // The data module of the running program.
@@ -74,6 +86,6 @@ extern QString CurrentDatabasePath;
 QString ConfigFilePath();
 QString ConfiguredDatabasePath();
 bool SaveConfiguredDatabasePath(const QString &path);
-// The file opened at start: the one main.ini names when it is a file, else
-// Database/DEMODorvana.db under the working directory.
+// The file opened at start: the one main.ini names, whatever state it is in, and
+// only when it names none, Database/DEMODorvana.db under the working directory.
 QString StartupDatabasePath();

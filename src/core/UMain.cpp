@@ -87,6 +87,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana v.6.1"));
     QuitApplication = [] { QCoreApplication::exit(0); };
+    if (DM)
+        connect(&DM->ActiveYear, &ActiveYearLookup::Changed, this, &TFrmMain::ActiveYearChanged);
 
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("AdvPanel1"));
@@ -239,7 +241,8 @@ void TFrmMain::FormShow()
 {
     CenterImage();
     StatusPanel(4)->setText(QStringLiteral(" v.6.1"));
-    if (DM->ConnectDatabase(StartupDatabasePath())) {
+    const QString path = StartupDatabasePath();
+    if (DM->ConnectDatabase(path)) {
         RunSwallowed([this] {
             ApplyLoggedOutMenu();
             repaint();
@@ -247,7 +250,8 @@ void TFrmMain::FormShow()
             Login1Click();
         });
     } else {
-        dialogs().Message(QStringLiteral("Koneksi database GAGAL ATUR Koneksi database"));
+        dialogs().Message(QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n") + path
+                          + QStringLiteral("\n") + DM->ConnectionFailure());
         ApplyLoggedOutMenu();
     }
 }
@@ -286,14 +290,18 @@ void TFrmMain::ApplyMenuRights()
 void TFrmMain::ShowActiveYear()
 {
     RunSwallowed([this] {
-        DM->APeriode.Clear();
-        DM->APeriode.Add(QStringLiteral("SELECT * FROM tblTahunAjaran"));
-        DM->APeriode.Add(QStringLiteral("WHERE aktif=true"));
-        DM->APeriode.Open();
-        if (!DM->APeriode.IsEmpty())
-            StatusPanel(1)->setText(QStringLiteral("Tahun Ajaran aktif :  ")
-                                    + DM->APeriode.FieldByName(QStringLiteral("TahunAjaran")).AsString());
+        const ActiveYearLookup::Year year = DM->ActiveYear.Read();
+        if (year.IsValid())
+            StatusPanel(1)->setText(QStringLiteral("Tahun Ajaran aktif :  ") + year.tahunAjaran);
     });
+}
+
+// The year window sets, changes or deletes the active row; the status bar follows.
+void TFrmMain::ActiveYearChanged(const ActiveYearLookup::Year &year)
+{
+    StatusPanel(1)->setText(year.IsValid() ? QStringLiteral("Periode aktif :  ") + year.tahunAjaran
+                                                 + QStringLiteral(" : ") + year.semester
+                                           : QStringLiteral("Tidak ada tahun ajaran aktif"));
 }
 
 void TFrmMain::SetLoginCaptions(const QString &caption)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActiveYear.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -34,6 +36,7 @@ public:
     void ApplyLoggedOutMenu();
     void ApplyMenuRights();
     void ShowActiveYear();
+    void ActiveYearChanged(const ActiveYearLookup::Year &year);
     void Login1Click();
     void Exit1Click();
     void ManualProgram1Click();

@@ -109,7 +109,7 @@ void TFrmKelas::InsertClass()
         q.ParamByName(QStringLiteral("keteranganKelas"), EKeterangan->text());
         return q.ExecSQL();
     };
-    FinishWrite(grade.isValid() && Write(insert), QString(), RefusedText, true);
+    FinishWrite(grade.isValid() ? Write(insert) : WriteOutcome::Refused, QString(), RefusedText, true);
 }
 
 void TFrmKelas::UpdateClass()
@@ -129,12 +129,12 @@ void TFrmKelas::UpdateClass()
         q.ParamByName(QStringLiteral("idkelas"), SelectedId);
         return q.ExecSQL();
     };
-    FinishWrite(grade.isValid() && Write(update, true), QString(), RefusedText);
+    FinishWrite(grade.isValid() ? Write(update, true) : WriteOutcome::Refused, QString(), RefusedText);
 }
 
 int TFrmKelas::DeleteRecord()
 {
-    DataSet &q = DM->AKelas;
+    DataSet &q = DM->Adelete;
     q.Clear();
     q.Add(QStringLiteral("DELETE FROM tblkelas"));
     q.Add(QStringLiteral("WHERE idkelas=:idkelas"));

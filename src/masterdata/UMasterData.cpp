@@ -38,7 +38,7 @@ TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
       BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"), 84)),
       BtnHapus(MakeButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"), 84)),
       BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84)), setup_(setup), list_(setup.list),
-      entry_(new QGridLayout), side_(new QVBoxLayout), bar_(new QHBoxLayout)
+      entry_(new QGridLayout), side_(new QVBoxLayout), bar_(new QHBoxLayout), mode_(this)
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.title);
@@ -47,7 +47,9 @@ TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
     GrData->setObjectName(QStringLiteral("GrData"));
     CountLabel->setObjectName(setup.countLabelName);
     gbinfo->setObjectName(QStringLiteral("gbinfo"));
-    ViewButtons = {BtnTambah, BtnUbah, BtnHapus};
+    mode_.SetEntryControls({gbinfo, BtnSimpan, BtnBatal});
+    SetViewButtons({BtnTambah, BtnUbah, BtnHapus});
+    SetMode(EditMode::View);
     BuildListBox();
     BuildEntryBox();
     BuildLayout();
@@ -173,16 +175,14 @@ void TFrmMasterData::FormShow()
     ResetForm();
 }
 
-void TFrmMasterData::SetMode(Mode mode)
+void TFrmMasterData::SetViewButtons(const QList<QWidget *> &buttons)
 {
-    const bool entering = mode != Mode::View;
-    gbinfo->setEnabled(entering);
-    BtnSimpan->setEnabled(entering);
-    BtnBatal->setEnabled(entering);
-    for (QPushButton *button : ViewButtons)
-        button->setEnabled(!entering);
-    if (entering)
-        IsAdding = mode == Mode::Add;
+    mode_.SetViewControls(buttons);
+}
+
+void TFrmMasterData::SetMode(EditMode::Mode mode)
+{
+    mode_.Set(mode);
 }
 
 QString TFrmMasterData::SearchPattern() const
@@ -236,14 +236,14 @@ void TFrmMasterData::ClearForAdd()
 
 void TFrmMasterData::ResetForm()
 {
-    SetMode(Mode::View);
+    SetMode(EditMode::View);
     ClearFields();
     RunSwallowed([this] { LoadList(); });
 }
 
 void TFrmMasterData::BtnTambahClick()
 {
-    SetMode(Mode::Add);
+    SetMode(EditMode::Add);
     ClearForAdd();
     fields_.first()->setFocus();
 }
@@ -256,7 +256,7 @@ void TFrmMasterData::BtnUbahClick()
         dialogs().Message(QStringLiteral("Tidak Ada Data Yang Diubah"));
         return;
     }
-    SetMode(Mode::Edit);
+    SetMode(EditMode::Edit);
     fields_.first()->setFocus();
 }
 
@@ -267,7 +267,7 @@ void TFrmMasterData::BtnSimpanClick()
         missing->setFocus();
         return;
     }
-    if (IsAdding)
+    if (IsAdding())
         InsertRecord();
     else if (setup_.updateQuestion.isEmpty() || dialogs().Confirm(setup_.updateQuestion))
         UpdateRecord();
@@ -289,9 +289,9 @@ void TFrmMasterData::BtnHapusClick()
     AfterDelete(Write([this] { return DeleteRecord(); }));
 }
 
-void TFrmMasterData::AfterDelete(bool deleted)
+void TFrmMasterData::AfterDelete(WriteOutcome outcome)
 {
-    if (!deleted)
+    if (outcome == WriteOutcome::Refused)
         dialogs().Message(setup_.deleteRefusedText);
     ResetForm();
 }
@@ -307,22 +307,24 @@ void TFrmMasterData::GrDataCellClick()
         ShowSelected();
 }
 
-bool TFrmMasterData::Write(const std::function<int()> &statement, bool mustChangeRow)
+WriteOutcome TFrmMasterData::Write(const std::function<int()> &statement, bool mustChangeRow)
 {
-    try {
-        const int changed = statement();
-        return !mustChangeRow || changed > 0;
-    } catch (const DatabaseError &) {
-        return false;
-    }
+    int changed = 0;
+    const WriteOutcome outcome = TryWrite([&] { changed = statement(); });
+    if (outcome == WriteOutcome::Done && mustChangeRow && changed == 0)
+        return WriteOutcome::Refused;
+    return outcome;
 }
 
-void TFrmMasterData::FinishWrite(bool written, const QString &doneText, const QString &refusedText, bool focusTambah)
+void TFrmMasterData::FinishWrite(WriteOutcome outcome, const QString &doneText, const QString &refusedText,
+                                 bool focusTambah)
 {
-    if (!written)
+    if (outcome == WriteOutcome::Failed)
+        return;
+    if (outcome == WriteOutcome::Refused)
         dialogs().Message(refusedText);
     ResetForm();
-    if (!written)
+    if (outcome == WriteOutcome::Refused)
         return;
     if (!doneText.isEmpty())
         dialogs().Message(doneText);

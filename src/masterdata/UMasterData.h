@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dialogs.h"
+#include "EditMode.h"
 #include "GridBinding.h"
 
 #include <QDialog>
@@ -66,9 +68,11 @@ public:
     QPushButton *BtnHapus;
     QPushButton *BtnKeluar;
 
-    // The key of the row last shown in the entry fields, and whether Simpan inserts.
+    // The key of the row last shown in the entry fields.
     QString SelectedId;
-    bool IsAdding = false;
+    // Whether Simpan inserts.
+    bool IsAdding() const { return mode_.IsAdding(); }
+    EditMode::Mode CurrentMode() const { return mode_.Current(); }
 
     void ResetForm();
     void BtnTambahClick();
@@ -80,8 +84,6 @@ public:
     virtual void GrDataCellClick();
 
 protected:
-    enum class Mode { View, Add, Edit };
-
     TFrmMasterData(const Setup &setup, QWidget *parent);
 
     // Building the window. Fields appear in the entry box in the order they are added;
@@ -92,21 +94,25 @@ protected:
     QVBoxLayout *SidePanel() const { return side_; }
     void EnterMovesFocus(const QList<QWidget *> &widgets);
 
-    // Buttons enabled in view mode only.
-    QList<QPushButton *> ViewButtons;
-    void SetMode(Mode mode);
+    // Buttons enabled in view mode only (Tambah, Ubah, Hapus unless a window says otherwise).
+    void SetViewButtons(const QList<QWidget *> &buttons);
+    void SetMode(EditMode::Mode mode);
 
     QString SearchPattern() const;
     void ShowCount();
     bool HasSelection() const;
     static QString FieldText(const QWidget *field);
 
-    // Runs a writing statement; false when the database refused it. An update that
-    // finds no row to change has not done what the user asked and counts as refused.
-    bool Write(const std::function<int()> &statement, bool mustChangeRow = false);
+    // Runs a writing statement beside the list (never on the list's own data set, so
+    // the grid and its count stay as they are until the list is read again). A
+    // refused row, or an update that finds no row to change, is Refused; a busy
+    // database or any other failure is told at once and is Failed.
+    WriteOutcome Write(const std::function<int()> &statement, bool mustChangeRow = false);
     // The end of every insert and update: a refusal is told before the reset, a
     // success after it, then the focus goes to Tambah where the window asks for it.
-    void FinishWrite(bool written, const QString &doneText, const QString &refusedText, bool focusTambah = false);
+    // After a failure the typed entry stays, so that Simpan can be pressed again.
+    void FinishWrite(WriteOutcome outcome, const QString &doneText, const QString &refusedText,
+                     bool focusTambah = false);
 
     virtual void FormShow();
     virtual void LoadList() = 0;
@@ -114,7 +120,7 @@ protected:
     virtual void InsertRecord() = 0;
     virtual void UpdateRecord() = 0;
     virtual int DeleteRecord() = 0;
-    virtual void AfterDelete(bool deleted);
+    virtual void AfterDelete(WriteOutcome outcome);
     virtual void ClearFields();
     virtual void ClearForAdd();
 
@@ -134,5 +140,6 @@ private:
     QHBoxLayout *bar_;
     QList<QWidget *> fields_;
     QList<QWidget *> required_;
+    EditMode mode_;
     bool sized_ = false;
 };

@@ -4,7 +4,6 @@
 #include "Dialogs.h"
 #include "Ids.h"
 #include "UDM.h"
-#include "UMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -89,7 +88,7 @@ TFrmPeriode::TFrmPeriode(QWidget *parent)
     gbinfo->setMinimumWidth(300);
 
     // SET AKTIF takes the place of Hapus among the view-mode buttons; Hapus stays usable.
-    ViewButtons = {BtnTambah, BtnUbah, BtnSetAktif};
+    SetViewButtons({BtnTambah, BtnUbah, BtnSetAktif});
     GrData->installEventFilter(this);
     connect(BtnSetAktif, &QPushButton::clicked, this, Guarded(this, &TFrmPeriode::BtnSetAktifClick));
 }
@@ -116,13 +115,10 @@ void TFrmPeriode::LoadYears()
 
 void TFrmPeriode::ShowActiveYearLabel()
 {
-    DataSet &q = DM->APeriode;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT * FROM tblTahunAjaran WHERE aktif=true"));
-    q.Open();
-    if (!q.IsEmpty())
-        lblaktif->setText(QStringLiteral("Tahun Ajaran aktif : ") + q.FieldByName(QStringLiteral("TahunAjaran")).AsString()
-                          + QStringLiteral(" : ") + q.FieldByName(QStringLiteral("semester")).AsString());
+    const ActiveYearLookup::Year year = DM->ActiveYear.Read();
+    if (year.IsValid())
+        lblaktif->setText(QStringLiteral("Tahun Ajaran aktif : ") + year.tahunAjaran + QStringLiteral(" : ")
+                          + year.semester);
 }
 
 void TFrmPeriode::ShowSelectedYear()
@@ -162,8 +158,8 @@ void TFrmPeriode::ClearForAdd()
 
 void TFrmPeriode::InsertYear()
 {
-    const bool written = Write([this] {
-        DataSet &q = DM->APeriode;
+    const WriteOutcome written = Write([this] {
+        DataSet &q = DM->Ainsert;
         q.Clear();
         q.Add(QStringLiteral("INSERT INTO tblTahunAjaran (idTahunAjaran,TahunAjaran,semester,Mulai,Akhir,DateAdd)"));
         q.Add(QStringLiteral("VALUES (:idTahunAjaran,:TahunAjaran,:semester,:Mulai,:Akhir,:DateAdd)"));
@@ -180,9 +176,9 @@ void TFrmPeriode::InsertYear()
 
 void TFrmPeriode::UpdateYear()
 {
-    const bool written = Write(
+    const WriteOutcome written = Write(
         [this] {
-            DataSet &q = DM->APeriode;
+            DataSet &q = DM->Aupdate;
             q.Clear();
             q.Add(QStringLiteral("UPDATE tblTahunAjaran SET TahunAjaran=:TahunAjaran,"));
             q.Add(QStringLiteral("semester=:semester,"));
@@ -200,6 +196,8 @@ void TFrmPeriode::UpdateYear()
         },
         true);
     FinishWrite(written, ChangedText, RefusedText);
+    if (written == WriteOutcome::Done)
+        RunSwallowed([] { DM->ActiveYear.Refresh(); });
 }
 
 int TFrmPeriode::DeleteRecord()
@@ -213,12 +211,16 @@ int TFrmPeriode::DeleteRecord()
 }
 
 // A deleted year stays in the entry fields; only the list is read again.
-void TFrmPeriode::AfterDelete(bool deleted)
+void TFrmPeriode::AfterDelete(WriteOutcome outcome)
 {
-    if (deleted)
-        RunSwallowed([this] { LoadYears(); });
-    else
+    if (outcome == WriteOutcome::Done) {
+        RunSwallowed([this] {
+            LoadYears();
+            DM->ActiveYear.Refresh();
+        });
+    } else if (outcome == WriteOutcome::Refused) {
         dialogs().Message(QStringLiteral("Data Sudah Digunakan Tidak Bisa Dihapus"));
+    }
 }
 
 // Switches the chosen year on and every other year off in one transaction, so the
@@ -250,14 +252,10 @@ void TFrmPeriode::BtnSetAktifClick()
         return;
     }
     RunSwallowed([this] {
+        const ActiveYearLookup::Year year = DM->ActiveYear.Refresh();
         ShowActiveYearLabel();
-        const QString year = DM->APeriode.FieldByName(QStringLiteral("TahunAjaran")).AsString();
-        const QString semester = DM->APeriode.FieldByName(QStringLiteral("semester")).AsString();
         LoadYears();
-        dialogs().Message(QStringLiteral("Tahun Aajaran ") + year + QStringLiteral(" SUDAH DI AKTIFKAN"));
+        dialogs().Message(QStringLiteral("Tahun Aajaran ") + year.tahunAjaran + QStringLiteral(" SUDAH DI AKTIFKAN"));
         ResetForm();
-        if (FrmMain)
-            FrmMain->StatusPanel(1)->setText(QStringLiteral("Periode aktif :  ") + year + QStringLiteral(" : ")
-                                             + semester);
     });
 }

@@ -1,31 +1,61 @@
-#include "Password.h"
 #include "UDM.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The program's command line: creating databases.
+// The program's command line: options and creating databases.
 class TestApp : public QObject
 {
     Q_OBJECT
 
 private:
-    static int Create(const QStringList &arguments, const QByteArray &password = QByteArray(), QString *output = nullptr)
+    struct Outcome
     {
-        QProcess process;
+        bool exitedNormally = false;
+        int exitCode = -1;
+        QString output;
+    };
+
+    // No display and no platform chosen: the command line must need neither.
+    static QProcessEnvironment Headless(const QByteArray &password = QByteArray())
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DORVANA_ADMIN_PASSWORD"));
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "DORVANA_ADMIN_PASSWORD"})
+            environment.remove(QString::fromLatin1(name));
         if (!password.isNull())
             environment.insert(QStringLiteral("DORVANA_ADMIN_PASSWORD"), QString::fromUtf8(password));
+        return environment;
+    }
+
+    static Outcome Run(const QStringList &arguments, const QProcessEnvironment &environment,
+                       const QByteArray &input = QByteArray(), const QString &folder = QString(),
+                       int timeoutMs = 60000)
+    {
+        QProcess process;
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
         process.start(QStringLiteral(DORVANA_PROGRAM), arguments);
+        process.write(input);
         process.closeWriteChannel();
-        process.waitForFinished(60000);
+        Outcome outcome;
+        outcome.exitedNormally = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+        outcome.exitCode = process.exitCode();
+        outcome.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        if (!outcome.exitedNormally)
+            process.kill();
+        return outcome;
+    }
+
+    static int Create(const QStringList &arguments, const QByteArray &password = QByteArray(), QString *output = nullptr)
+    {
+        const Outcome outcome = Run(arguments, Headless(password));
         if (output)
-            *output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-        return process.exitCode();
+            *output = outcome.output;
+        return outcome.exitCode;
     }
 
     static int Count(TDM &dm, const QString &sql)
@@ -35,7 +65,56 @@ private:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
+    static bool LogsIn(TDM &dm, const QString &password)
+    {
+        dm.LoginUser = QStringLiteral("admin");
+        dm.LoginPassword = password;
+        return dm.CheckLogin();
+    }
+
+    static QStringList Entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
 private slots:
+    void answersOptionsWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("--create-database <PATH>");
+        QTest::newRow("short help names the program")
+            << QStringList{QStringLiteral("-h")} << 0 << QStringLiteral("Usage: dorvana [options]");
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("Dorvana 6.1");
+        QTest::newRow("Qt's own option let through")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--version")} << 0
+            << QStringLiteral("Dorvana 6.1");
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--bogus")} << 1 << QStringLiteral("Pilihan tidak dikenal: 'bogus'");
+        QTest::newRow("hint after a mistake") << QStringList{QStringLiteral("--bogus")} << 1 << QStringLiteral("--help");
+        QTest::newRow("unknown option beside help")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--bogus")} << 1 << QStringLiteral("bogus");
+        QTest::newRow("path missing")
+            << QStringList{QStringLiteral("--create-database")} << 1 << QStringLiteral("create-database");
+        QTest::newRow("demo alone") << QStringList{QStringLiteral("--demo")} << 1 << QStringLiteral("--demo");
+        QTest::newRow("stray argument")
+            << QStringList{QStringLiteral("sekolah.db")} << 1 << QStringLiteral("Argumen tidak dikenal: 'sekolah.db'");
+    }
+
+    void answersOptionsWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const Outcome outcome = Run(arguments, Headless(), QByteArray(), dir.path(), 10000);
+        QVERIFY2(outcome.exitedNormally, qPrintable(outcome.output));
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY2(outcome.output.contains(expected), qPrintable(outcome.output));
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
     void createsAnEmptyDatabaseWithThePasswordFromTheEnvironment()
     {
         QTemporaryDir dir;
@@ -45,11 +124,8 @@ private slots:
         QVERIFY(dm.ConnectDatabase(path));
         QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblsiswa")), 0);
         QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblmenu WHERE dgroup='Administrator' AND flag=true")), 32);
-        dm.LoginUser = QStringLiteral("admin");
-        dm.LoginPassword = QStringLiteral("Rahasia-2026");
-        QVERIFY(dm.CheckLogin());
-        dm.LoginPassword = QStringLiteral("admin");
-        QVERIFY(!dm.CheckLogin());
+        QVERIFY(LogsIn(dm, QStringLiteral("Rahasia-2026")));
+        QVERIFY(!LogsIn(dm, QStringLiteral("admin")));
     }
 
     void demoDatabaseHoldsASchoolYear()
@@ -67,9 +143,7 @@ private slots:
         QVERIFY(Count(dm, QStringLiteral("SELECT COUNT(*) FROM Qbilling WHERE StatusBilling='LUNAS'")) > 0);
         QVERIFY(Count(dm, QStringLiteral("SELECT COUNT(*) FROM Qbilling WHERE StatusBilling='BELUM LUNAS'")) > 0);
         QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblidentitas WHERE length(logo1) > 0")), 1);
-        dm.LoginUser = QStringLiteral("admin");
-        dm.LoginPassword = QStringLiteral("admin");
-        QVERIFY(dm.CheckLogin());
+        QVERIFY(LogsIn(dm, QStringLiteral("admin")));
     }
 
     void refusesAnExistingFileAndLeavesIt()
@@ -93,6 +167,102 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("kosong.db"));
         QCOMPARE(Create({QStringLiteral("--create-database"), path}, ""), 1);
         QVERIFY(!QFile::exists(path));
+    }
+
+    void refusesPathsThatNameNoFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << QStringLiteral("tidak boleh kosong");
+        QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("tidak boleh kosong");
+        QTest::newRow("memory") << QStringLiteral(":memory:") << QStringLiteral("\":memory:\"");
+        QTest::newRow("folder is a file") << QStringLiteral("catatan.txt/baru.db") << QStringLiteral("catatan.txt");
+    }
+
+    void refusesPathsThatNameNoFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QFile note(dir.filePath(QStringLiteral("catatan.txt")));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.close();
+        const Outcome outcome = Run({QStringLiteral("--create-database"), path}, Headless("Rahasia-2026"),
+                                    QByteArray(), dir.path());
+        QVERIFY2(outcome.exitedNormally, qPrintable(outcome.output));
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.output.contains(expected), qPrintable(outcome.output));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("catatan.txt")});
+    }
+
+    void refusesUnusablePasswords_data()
+    {
+        QTest::addColumn<QByteArray>("environment");  // null: not set, so the password is typed
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("typed twice differently") << QByteArray() << QByteArray("Rahasia-1\nRahasia-2\n")
+                                                  << QStringLiteral("tidak sama");
+        QTest::newRow("second line missing") << QByteArray() << QByteArray("Rahasia-1\n") << QStringLiteral("tidak sama");
+        QTest::newRow("typed blank") << QByteArray() << QByteArray(" \t \n \t \n") << QStringLiteral("tidak boleh kosong");
+        QTest::newRow("typed empty") << QByteArray() << QByteArray("\n\n") << QStringLiteral("tidak boleh kosong");
+        QTest::newRow("nothing typed") << QByteArray() << QByteArray() << QStringLiteral("tidak boleh kosong");
+        QTest::newRow("blank in the environment")
+            << QByteArray("   ") << QByteArray("Rahasia-1\nRahasia-1\n") << QStringLiteral("DORVANA_ADMIN_PASSWORD");
+    }
+
+    void refusesUnusablePasswords()
+    {
+        QFETCH(QByteArray, environment);
+        QFETCH(QByteArray, typed);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const Outcome outcome = Run({QStringLiteral("--create-database"), dir.filePath(QStringLiteral("baru.db"))},
+                                    Headless(environment), typed);
+        QVERIFY2(outcome.exitedNormally, qPrintable(outcome.output));
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.output.contains(expected), qPrintable(outcome.output));
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
+    void takesAPasswordTypedTwice()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("baru.db"));
+        const Outcome outcome =
+            Run({QStringLiteral("--create-database"), path}, Headless(), QByteArray(" kata sandi 7\n kata sandi 7\n"));
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY(outcome.output.contains(QStringLiteral("Password untuk user pertama (admin): ")));
+        QVERIFY(outcome.output.contains(QStringLiteral("Ulangi password: ")));
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("baru.db")});
+        TDM dm;
+        QVERIFY(dm.ConnectDatabase(path));
+        QVERIFY(LogsIn(dm, QStringLiteral(" kata sandi 7")));
+        QVERIFY(!LogsIn(dm, QStringLiteral("kata sandi 7")));
+    }
+
+    void aKilledCreationLeavesNoDatabaseAndBlocksNoRetry()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DEMODorvana.db"));
+        const QStringList arguments{QStringLiteral("--create-database"), path, QStringLiteral("--demo")};
+        QProcess process;
+        process.setProcessEnvironment(Headless());
+        process.start(QStringLiteral(DORVANA_PROGRAM), arguments);
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(path + QStringLiteral(".part")) && !process.waitForFinished(2) && timer.elapsed() < 60000) {
+        }
+        QVERIFY2(process.state() == QProcess::Running, "the program ended before its temporary file was seen");
+        process.kill();
+        QVERIFY(process.waitForFinished(10000));
+        QVERIFY(!QFile::exists(path));
+
+        QCOMPARE(Create(arguments), 0);
+        QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("DEMODorvana.db")});
+        TDM dm;
+        QVERIFY(dm.ConnectDatabase(path));
+        QVERIFY(Count(dm, QStringLiteral("SELECT COUNT(*) FROM Qmutasi")) >= 30);
+        QVERIFY(LogsIn(dm, QStringLiteral("admin")));
     }
 };
 

@@ -131,8 +131,9 @@ void TestCore::startupPathFollowsMainIni()
     QDir::setCurrent(world.FolderPath());
     QCOMPARE(StartupDatabasePath(), QDir(world.FolderPath()).filePath(QStringLiteral("Database/DEMODorvana.db")));
 
+    // A named database that is missing (an unmounted share) is still the one to open: never the demo.
     QVERIFY(SaveConfiguredDatabasePath(world.FolderPath() + QStringLiteral("/tidak-ada.db")));
-    QCOMPARE(StartupDatabasePath(), QDir(world.FolderPath()).filePath(QStringLiteral("Database/DEMODorvana.db")));
+    QCOMPARE(StartupDatabasePath(), world.FolderPath() + QStringLiteral("/tidak-ada.db"));
 
     QVERIFY(SaveConfiguredDatabasePath(world.DatabasePath()));
     QCOMPARE(StartupDatabasePath(), world.DatabasePath());

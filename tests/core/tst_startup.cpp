@@ -125,7 +125,9 @@ void TestCore::mainWindowReportsAFailedConnection()
     QDir::setCurrent(world.FolderPath());
     TFrmMain window;
     window.FormShow();
-    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database GAGAL ATUR Koneksi database"));
+    const QString missingDemo = QDir(world.FolderPath()).filePath(QStringLiteral("Database/DEMODorvana.db"));
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n") + missingDemo
+                                           + QStringLiteral("\nFile database tidak ditemukan."));
     QVERIFY(!world.Dm().Connected());
 
     // Started in a folder that holds Database/DEMODorvana.db, it connects and shows the active year.
@@ -146,5 +148,16 @@ void TestCore::mainWindowReportsAFailedConnection()
     QVERIFY(world.dialogs.shown.isEmpty());
     QCOMPARE(CurrentDatabasePath, demo);
     QCOMPARE(second.StatusPanel(1)->text(), QStringLiteral("Tahun Ajaran aktif :  2026/2027"));
+
+    // main.ini naming a file that is gone (an unmounted share): the failure with that path, and the demo stays shut.
+    const QString share = world.FolderPath() + QStringLiteral("/share/sekolah.db");
+    QVERIFY(SaveConfiguredDatabasePath(share));
+    TFrmMain third;
+    third.FormShow();
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n") + share
+                                           + QStringLiteral("\nFile database tidak ditemukan."));
+    QVERIFY(!world.Dm().Connected());
+    QVERIFY(CurrentDatabasePath.isEmpty());
+    QFile::remove(ConfigFilePath());
     QDir::setCurrent(previous);
 }

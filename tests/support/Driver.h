@@ -6,11 +6,12 @@
 class FakeDialogs;
 class TestWorld;
 
-// Works a window through its controls, found by name, as a user would.
+// Works a window through its controls, found by name, as a user would. Row
+// steps act on the window's grid, named when the window is driven.
 class Driver
 {
 public:
-    Driver(QWidget *window, FakeDialogs &dialogs);
+    Driver(QWidget *window, FakeDialogs &dialogs, const QString &grid = QStringLiteral("GrData"));
 
     template <class T = QWidget>
     T *Find(const QString &name) const
@@ -24,13 +25,13 @@ public:
     void Click(const QString &button);
     // Types into an edit or picks a combo item.
     void Set(const QString &control, const QString &text);
-    // Clicks a row of the grid GrData (0 is the first).
+    // Clicks a row of the grid (0 is the first).
     void ClickRow(int row);
-    // The texts of one column of GrData, top to bottom.
+    // The texts of one column of the grid, top to bottom.
     QStringList GridColumn(int column) const;
     bool Enabled(const QString &control) const;
 
-    // Clicks the first row of GrData whose cells, from the first after "No", are these.
+    // Clicks the first row of the grid whose cells, from the first after "No", are these.
     void PickRow(const QStringList &cells);
 
     // Runs a script of steps: "BtnTambah" clicks a button, "EKelas=VII-C" types,
@@ -38,12 +39,15 @@ public:
     // texts, "answer no" makes the next question answered No.
     void Run(const QStringList &steps);
 
-    // "view", "add" or "edit": the mode of a master-data window.
+    // "view", "add" or "edit": the mode the window's EditMode published.
     QString Mode() const;
+    // The text of a label.
+    QString Text(const QString &label) const;
 
 private:
     QWidget *window_;
     FakeDialogs &dialogs_;
+    QString grid_;
 };
 
 // One column of every row a statement returns, as texts.

@@ -1,11 +1,11 @@
 #include "Driver.h"
 
 #include "TestSupport.h"
-#include "UMasterData.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,7 +13,10 @@
 #include <QTableView>
 #include <QtTest>
 
-Driver::Driver(QWidget *window, FakeDialogs &dialogs) : window_(window), dialogs_(dialogs) {}
+Driver::Driver(QWidget *window, FakeDialogs &dialogs, const QString &grid)
+    : window_(window), dialogs_(dialogs), grid_(grid)
+{
+}
 
 void Driver::Click(const QString &button)
 {
@@ -35,7 +38,7 @@ void Driver::Set(const QString &control, const QString &text)
 
 void Driver::ClickRow(int row)
 {
-    auto *grid = Find<QTableView>(QStringLiteral("GrData"));
+    auto *grid = Find<QTableView>(grid_);
     const QModelIndex index = grid->model()->index(row, 1);
     QVERIFY2(index.isValid(), "no such row");
     grid->scrollTo(index);
@@ -44,7 +47,7 @@ void Driver::ClickRow(int row)
 
 void Driver::PickRow(const QStringList &cells)
 {
-    const QAbstractItemModel *model = Find<QTableView>(QStringLiteral("GrData"))->model();
+    const QAbstractItemModel *model = Find<QTableView>(grid_)->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         bool same = true;
         for (int i = 0; i < cells.size(); ++i)
@@ -59,7 +62,7 @@ void Driver::PickRow(const QStringList &cells)
 
 QStringList Driver::GridColumn(int column) const
 {
-    const QAbstractItemModel *model = Find<QTableView>(QStringLiteral("GrData"))->model();
+    const QAbstractItemModel *model = Find<QTableView>(grid_)->model();
     QStringList texts;
     for (int row = 0; row < model->rowCount(); ++row)
         texts.append(model->index(row, column).data().toString());
@@ -89,10 +92,12 @@ void Driver::Run(const QStringList &steps)
 
 QString Driver::Mode() const
 {
-    const auto *form = qobject_cast<TFrmMasterData *>(window_);
-    if (!form->gbinfo->isEnabled())
-        return QStringLiteral("view");
-    return form->IsAdding ? QStringLiteral("add") : QStringLiteral("edit");
+    return window_->property("editMode").toString();
+}
+
+QString Driver::Text(const QString &label) const
+{
+    return Find<QLabel>(label)->text();
 }
 
 QStringList Column(TestWorld &world, const QString &sql)

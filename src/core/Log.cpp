@@ -1,0 +1,130 @@
+#include "Log.h"
+
+#include "DatabaseError.h"
+#include "UDM.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcDatabase, "dorvana.database")
+
+namespace {
+
+QMutex mutex;
+QString logPath;
+qint64 sizeLimit = 0;
+QtMessageHandler previousHandler = nullptr;
+
+const char *LevelName(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
+    }
+    return "";
+}
+
+void RotateIfFull()
+{
+    if (QFileInfo(logPath).size() < sizeLimit)
+        return;
+    const QString older = logPath + QStringLiteral(".1");
+    QFile::remove(older);
+    QFile::rename(logPath, older);
+}
+
+void WriteLine(const QString &line)
+{
+    const QMutexLocker lock(&mutex);
+    if (logPath.isEmpty())
+        return;
+    RotateIfFull();
+    QFile file(logPath);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(line.toUtf8() + '\n');
+}
+
+void Handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    WriteLine(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char('\t')
+              + QLatin1String(LevelName(type)) + QLatin1Char('\t') + QLatin1String(context.category ? context.category : "")
+              + QLatin1Char('\t') + message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+QString OneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified();
+}
+
+QString CurrentWindow()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return QString();
+    if (const QWidget *window = QApplication::activeModalWidget())
+        return window->objectName();
+    if (const QWidget *window = QApplication::activeWindow())
+        return window->objectName();
+    return QString();
+}
+
+} // namespace
+
+QString Log::DefaultPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("dorvana.log"));
+}
+
+void Log::Install(const QString &path, qint64 limitBytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        const QMutexLocker lock(&mutex);
+        logPath = path;
+        sizeLimit = limitBytes;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(Handler);
+    if (previous != Handler)
+        previousHandler = previous;
+}
+
+void Log::Uninstall()
+{
+    const QMutexLocker lock(&mutex);
+    logPath.clear();
+}
+
+QString Log::FilePath()
+{
+    const QMutexLocker lock(&mutex);
+    return logPath;
+}
+
+void Log::Caught(const std::exception &error)
+{
+    const QString user = DM ? DM->LoginUser : QString();
+    const auto *database = dynamic_cast<const DatabaseError *>(&error);
+    QStringList parts{QStringLiteral("user=") + user, QStringLiteral("window=") + CurrentWindow()};
+    if (database) {
+        parts << QStringLiteral("dataset=") + database->DataSetName()
+              << QStringLiteral("kind=") + KindName(database->kind())
+              << QStringLiteral("statement=") + OneLine(database->Statement());
+    }
+    parts << QStringLiteral("message=") + OneLine(QString::fromUtf8(error.what()));
+    qCWarning(lcDatabase).noquote() << parts.join(QLatin1Char('\t'));
+}
