@@ -1,4 +1,5 @@
 #include "CoreWindows.h"
+#include "Log.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
 #include "NewDatabase.h"
@@ -133,6 +134,7 @@ int ShowVersion()
 int RunWindows(int &argc, char **argv)
 {
     QApplication app(argc, argv);
+    Log::Install(Log::DefaultPath());
     InstallReportServices();
     RegisterCoreWindows();
     RegisterMasterDataWindows();

@@ -132,6 +132,21 @@ void RunSwallowed(const std::function<void()> &body)
     }
 }
 
+void RunWithFixedText(const std::function<void()> &body, const QString &text)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        Log::Caught(e);
+        const auto *database = dynamic_cast<const DatabaseError *>(&e);
+        if (database && database->kind() != DatabaseError::Kind::Constraint
+            && database->kind() != DatabaseError::Kind::Other)
+            ShowFailure(e);
+        else
+            dialogs().Message(text);
+    }
+}
+
 WriteOutcome TryWrite(const std::function<void()> &body)
 {
     try {

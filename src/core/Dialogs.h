@@ -73,6 +73,10 @@ void RunGuarded(const std::function<void()> &body);
 // Runs an event handler's body whose errors are meant to pass without a message.
 void RunSwallowed(const std::function<void()> &body);
 
+// Runs a handler whose failures the window tells in a fixed text of its own; a
+// busy or read-only database is told as such instead, since the text would mislead.
+void RunWithFixedText(const std::function<void()> &body, const QString &text);
+
 // What became of an action that writes.
 enum class WriteOutcome {
     Done,

@@ -1,7 +1,9 @@
 #include "UAbout.h"
 
 #include "Artwork.h"
+#include "Log.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +11,7 @@
 
 TFrmAbout::TFrmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      BtnTutup(new QPushButton(QStringLiteral("Tutup")))
+      BtnTutup(new QPushButton(QStringLiteral("Tutup"))), LblLog(new QLabel)
 {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("Tentang Kami"));
@@ -17,8 +19,14 @@ TFrmAbout::TFrmAbout(QWidget *parent)
     auto *picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(Artwork::Splash(QSize(599, 270)));
+    LblLog->setObjectName(QStringLiteral("LblLog"));
+    LblLog->setWordWrap(true);
+    LblLog->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QString log = Log::FilePath();
+    LblLog->setText(QStringLiteral("Catatan kesalahan (log) program: ")
+                    + (log.isEmpty() ? QStringLiteral("tidak ditulis") : QDir::toNativeSeparators(log)));
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(LblLog, 1);
     buttons->addWidget(BtnTutup);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(picture);

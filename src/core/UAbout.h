@@ -2,9 +2,10 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
-// "Tentang Kami": one picture and a button that closes it.
+// "Tentang Kami": one picture, where the log is, and a button that closes it.
 class TFrmAbout : public QDialog
 {
     Q_OBJECT
@@ -13,4 +14,6 @@ public:
     explicit TFrmAbout(QWidget *parent = nullptr);
 
     QPushButton *BtnTutup;
+    // Where the program writes its log, for whoever looks into a fault.
+    QLabel *LblLog;
 };

@@ -41,7 +41,7 @@ TFrmGroup::TFrmGroup(QWidget *parent)
       CLBMenu(Named(new QListWidget, QStringLiteral("CLBMenu"))),
       BtnMenu(MakeButton(QStringLiteral("BtnMenu"), QStringLiteral("Tampilkan Menu"))),
       BtnHak(MakeButton(QStringLiteral("BtnHak"), QStringLiteral("Simpan Hak Akses"))),
-      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar")))
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), mode_(this)
 {
     setObjectName(QStringLiteral("FrmGroup"));
     setWindowTitle(QStringLiteral("Form Group Akses"));
@@ -115,7 +115,9 @@ TFrmGroup::TFrmGroup(QWidget *parent)
     connect(BtnMenu, &QPushButton::clicked, this, &TFrmGroup::BtnMenuClick);
     connect(BtnHak, &QPushButton::clicked, this, Guarded(this, &TFrmGroup::BtnHakClick));
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
-    gbinfo->setEnabled(false);
+    mode_.SetEntryControls({gbinfo, BtnSimpan, BtnBatal});
+    mode_.SetViewControls({BtnTambah, BtnUbah});
+    mode_.Set(EditMode::View);
 }
 
 void TFrmGroup::showEvent(QShowEvent *event)
@@ -141,10 +143,7 @@ void TFrmGroup::LoadGroups()
     LblJumlah->setText(QStringLiteral("Jumlah Group : ") + QString::number(groups.RecordCount()));
     Egroup->clear();
     Eketerangan->clear();
-    BtnSimpan->setEnabled(false);
-    BtnBatal->setEnabled(false);
-    BtnTambah->setEnabled(true);
-    BtnUbah->setEnabled(true);
+    mode_.Set(EditMode::View);
     BtnMenu->setEnabled(true);
     BtnHak->setEnabled(false);
     GbHak->setEnabled(true);
@@ -152,14 +151,14 @@ void TFrmGroup::LoadGroups()
 
 void TFrmGroup::FillGroupCombo()
 {
-    DataSet &groups = DM->AGroup;
-    groups.SetSQL(QStringLiteral("SELECT * FROM tblgroup"));
+    DataSet &groups = DM->Aselect;
+    groups.SetSQL(QStringLiteral("SELECT dgroup FROM tblgroup"));
     groups.Open();
     const QSignalBlocker quiet(CbGroup);
     CbGroup->clear();
     for (groups.First(); !groups.Eof(); groups.Next())
         CbGroup->addItem(groups.FieldByName(QStringLiteral("dgroup")).AsString());
-    groups.First();
+    groups.Close();
     CbGroup->setCurrentIndex(CbGroup->count() > 0 ? 0 : -1);
 }
 
@@ -189,20 +188,17 @@ void TFrmGroup::grDataRClick()
     Egroup->setFocus();
 }
 
-void TFrmGroup::EnterEditState()
+void TFrmGroup::EnterEditState(EditMode::Mode mode)
 {
-    gbinfo->setEnabled(true);
-    BtnSimpan->setEnabled(true);
-    BtnBatal->setEnabled(true);
+    mode_.Set(mode);
     Egroup->setFocus();
 }
 
 void TFrmGroup::BtnTambahClick()
 {
-    IsAdding = true;
     Egroup->clear();
     Eketerangan->clear();
-    EnterEditState();
+    EnterEditState(EditMode::Add);
 }
 
 void TFrmGroup::BtnUbahClick()
@@ -211,8 +207,7 @@ void TFrmGroup::BtnUbahClick()
         dialogs().Message(QStringLiteral("Data belum dipilih !"));
         return;
     }
-    IsAdding = false;
-    EnterEditState();
+    EnterEditState(EditMode::Edit);
 }
 
 void TFrmGroup::BtnSimpanClick()
@@ -221,58 +216,55 @@ void TFrmGroup::BtnSimpanClick()
         dialogs().Message(QStringLiteral("Lengkapi Data !"));
         return;
     }
-    if (IsAdding) {
-        if (!InsertGroup()) {
-            dialogs().Message(QStringLiteral("Data User Sudah Ada !"));
-            return;
-        }
-        LoadGroups();
-        FillGroupCombo();
-        LoadMenuRows();
-        Egroup->setFocus();
-        return;
-    }
-    if (IsAdministrator(Egroup->text())) {
+    if (!mode_.IsAdding() && IsAdministrator(Egroup->text())) {
         dialogs().Message(QStringLiteral("Group Administraor TIDAK BISA DIRUBAH"));
         return;
     }
-    if (!RenameGroup()) {
+    // A refused name is told; after a busy or failed database the typed entry stays for another try.
+    const WriteOutcome outcome = mode_.IsAdding() ? InsertGroup() : RenameGroup();
+    if (outcome == WriteOutcome::Refused)
         dialogs().Message(QStringLiteral("Data User Sudah Ada !"));
-        return;
-    }
+    if (outcome == WriteOutcome::Done)
+        AfterGroupWritten();
+}
+
+void TFrmGroup::AfterGroupWritten()
+{
+    const bool added = mode_.IsAdding();
+    LoadGroups();
     FillGroupCombo();
     LoadMenuRows();
-    LoadGroups();
+    if (added)
+        Egroup->setFocus();
 }
 
 // The group and its rights rows are written together, or not at all.
-bool TFrmGroup::InsertGroup()
+WriteOutcome TFrmGroup::InsertGroup()
 {
     const QString group = Egroup->text();
-    try {
+    const WriteOutcome outcome = TryWrite([&] {
         TransactionGuard transaction(DM->Koneksi());
-        DataSet &insert = DM->AGroup;
+        DataSet &insert = DM->Ainsert;
         insert.Clear();
-        insert.Add(QStringLiteral("INSERT INTO tblGroup"));
+        insert.Add(QStringLiteral("INSERT INTO tblGroup (dgroup, Keterangan)"));
         insert.Add(QStringLiteral("VALUES (:dgroup,:Keterangan)"));
         insert.ParamByName(QStringLiteral("dgroup"), group).ParamByName(QStringLiteral("Keterangan"), Eketerangan->text());
         insert.ExecSQL();
         GenerateMenuRows(group);
         transaction.Commit();
-    } catch (const DatabaseError &) {
-        return false;
-    }
-    SelectedGroup = group;
-    return true;
+    });
+    if (outcome == WriteOutcome::Done)
+        SelectedGroup = group;
+    return outcome;
 }
 
 // A renamed group keeps its rights rows and its users: all three tables change together.
-bool TFrmGroup::RenameGroup()
+WriteOutcome TFrmGroup::RenameGroup()
 {
     const QString group = Egroup->text();
-    try {
+    const WriteOutcome outcome = TryWrite([&] {
         TransactionGuard transaction(DM->Koneksi());
-        DataSet &update = DM->AGroup;
+        DataSet &update = DM->Aupdate;
         const QStringList statements = {QStringLiteral("UPDATE tblgroup SET dgroup=:new, Keterangan=:ket WHERE dgroup=:old"),
                                         QStringLiteral("UPDATE tblmenu SET dgroup=:new WHERE dgroup=:old"),
                                         QStringLiteral("UPDATE tbluser SET dgroup=:new WHERE dgroup=:old")};
@@ -284,16 +276,15 @@ bool TFrmGroup::RenameGroup()
             update.ExecSQL();
         }
         transaction.Commit();
-    } catch (const DatabaseError &) {
-        return false;
-    }
-    SelectedGroup = group;
-    return true;
+    });
+    if (outcome == WriteOutcome::Done)
+        SelectedGroup = group;
+    return outcome;
 }
 
 void TFrmGroup::GenerateMenuRows(const QString &group)
 {
-    DataSet &insert = DM->AGroup;
+    DataSet &insert = DM->Ainsert;
     for (const MenuItemInfo &item : MainMenuItems) {
         insert.Clear();
         insert.Add(QStringLiteral("INSERT INTO tblmenu (dgroup,menucaption,menutag,menulevel)"));
@@ -310,11 +301,7 @@ void TFrmGroup::BtnBatalClick()
 {
     Egroup->clear();
     Eketerangan->clear();
-    gbinfo->setEnabled(false);
-    BtnSimpan->setEnabled(false);
-    BtnBatal->setEnabled(false);
-    BtnTambah->setEnabled(true);
-    BtnUbah->setEnabled(true);
+    mode_.Set(EditMode::View);
     BtnMenu->setEnabled(true);
     BtnHak->setEnabled(true);
 }
@@ -326,7 +313,8 @@ void TFrmGroup::BtnMenuClick()
         dialogs().Message(QStringLiteral("Group Administrator TIDAK BISA dirubah"));
         return;
     }
-    try {
+    RunWithFixedText(
+        [this] {
         LoadMenuRows();
         DataSet &menu = DM->AMenu;
         CLBMenu->clear();
@@ -342,14 +330,13 @@ void TFrmGroup::BtnMenuClick()
         BtnUbah->setEnabled(false);
         BtnSimpan->setEnabled(false);
         BtnBatal->setEnabled(false);
-    } catch (const std::exception &) {
-        dialogs().Message(QStringLiteral("Tutup Form Gorup, dan ulangi pengaturan"));
-    }
+        },
+        QStringLiteral("Tutup Form Gorup, dan ulangi pengaturan"));
 }
 
 void TFrmGroup::SaveMenuRight(const QString &caption, bool allowed)
 {
-    DataSet &menu = DM->AMenu;
+    DataSet &menu = DM->Aupdate;
     menu.Clear();
     menu.Add(QStringLiteral("UPDATE tblmenu"));
     menu.Add(QStringLiteral("SET flag=:f"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Dialogs.h"
+#include "EditMode.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -51,12 +54,13 @@ protected:
 
 private:
     void ShowSteps();
-    bool InsertGroup();
-    bool RenameGroup();
+    WriteOutcome InsertGroup();
+    WriteOutcome RenameGroup();
+    void AfterGroupWritten();
     void GenerateMenuRows(const QString &group);
     void SaveMenuRight(const QString &caption, bool allowed);
-    void EnterEditState();
+    void EnterEditState(EditMode::Mode mode);
 
     QString SelectedGroup;
-    bool IsAdding = false;
+    EditMode mode_;
 };

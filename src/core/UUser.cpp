@@ -32,7 +32,7 @@ TFrmUser::TFrmUser(QWidget *parent)
       BtnTambah(MakeButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
       BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
       BtnHapus(MakeButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"))),
-      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar")))
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"))), mode_(this)
 {
     setObjectName(QStringLiteral("FrmUser"));
     setWindowTitle(QStringLiteral("Form User"));
@@ -95,20 +95,17 @@ TFrmUser::TFrmUser(QWidget *parent)
                              static_cast<QWidget *>(BtnSimpan)})
         MoveFocusOnEnter(control);
     connect(Ecari, &QLineEdit::textChanged, this, Guarded(this, &TFrmUser::LoadUsers));
-    connect(grDataR, &QTableView::clicked, this, [this] {
-        try {
-            ShowSelectedUser();
-        } catch (const std::exception &) {
-            dialogs().Message(QStringLiteral("Data Kosong"));
-        }
-    });
+    connect(grDataR, &QTableView::clicked, this,
+            [this] { RunWithFixedText([this] { ShowSelectedUser(); }, QStringLiteral("Data Kosong")); });
     connect(BtnTambah, &QPushButton::clicked, this, &TFrmUser::BtnTambahClick);
     connect(BtnUbah, &QPushButton::clicked, this, &TFrmUser::BtnUbahClick);
     connect(BtnSimpan, &QPushButton::clicked, this, Guarded(this, &TFrmUser::BtnSimpanClick));
     connect(BtnHapus, &QPushButton::clicked, this, Guarded(this, &TFrmUser::BtnHapusClick));
     connect(BtnBatal, &QPushButton::clicked, this, &TFrmUser::BtnBatalClick);
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
-    SetEditing(false);
+    mode_.SetEntryControls({gbinfo, BtnSimpan, BtnBatal});
+    mode_.SetViewControls({BtnTambah, BtnUbah, BtnHapus});
+    SetMode(EditMode::View);
 }
 
 void TFrmUser::showEvent(QShowEvent *event)
@@ -122,12 +119,13 @@ void TFrmUser::showEvent(QShowEvent *event)
 
 void TFrmUser::FillGroupCombo()
 {
-    DataSet &groups = DM->AGroup;
-    groups.SetSQL(QStringLiteral("SELECT * FROM tblgroup"));
+    DataSet &groups = DM->Aselect;
+    groups.SetSQL(QStringLiteral("SELECT dgroup FROM tblgroup"));
     groups.Open();
     CbGroup->clear();
     for (groups.First(); !groups.Eof(); groups.Next())
         CbGroup->addItem(groups.FieldByName(QStringLiteral("dgroup")).AsString());
+    groups.Close();
     CbGroup->setCurrentIndex(CbGroup->count() > 0 ? 0 : -1);
 }
 
@@ -163,24 +161,18 @@ void TFrmUser::ShowSelectedUser()
     SelectedId = users.FieldByName(QStringLiteral("iduser")).AsString();
 }
 
-// The entry box with Simpan and Batal while editing; Tambah, Ubah and Hapus otherwise.
-void TFrmUser::SetEditing(bool editing)
+// The entry box with Simpan and Batal while adding or editing; Tambah, Ubah and Hapus otherwise.
+void TFrmUser::SetMode(EditMode::Mode mode)
 {
-    gbinfo->setEnabled(editing);
-    BtnSimpan->setEnabled(editing);
-    BtnBatal->setEnabled(editing);
-    BtnTambah->setEnabled(!editing);
-    BtnUbah->setEnabled(!editing);
-    BtnHapus->setEnabled(!editing);
-    if (editing)
+    mode_.Set(mode);
+    if (mode_.IsEntering())
         ENama->setFocus();
 }
 
 void TFrmUser::BtnTambahClick()
 {
-    IsAdding = true;
     ClearFields();
-    SetEditing(true);
+    SetMode(EditMode::Add);
 }
 
 void TFrmUser::BtnUbahClick()
@@ -189,8 +181,7 @@ void TFrmUser::BtnUbahClick()
         dialogs().Message(QStringLiteral("Data belum dipilih !"));
         return;
     }
-    IsAdding = false;
-    SetEditing(true);
+    SetMode(EditMode::Edit);
 }
 
 // A new user needs a password typed twice alike; a changed user keeps the old
@@ -198,7 +189,7 @@ void TFrmUser::BtnUbahClick()
 void TFrmUser::BtnSimpanClick()
 {
     if (CbGroup->currentText().isEmpty() || ENama->text().trimmed().isEmpty() || Euser->text().trimmed().isEmpty()
-        || (IsAdding && (Epassword->text().isEmpty() || Eulang->text().isEmpty()))) {
+        || (mode_.IsAdding() && (Epassword->text().isEmpty() || Eulang->text().isEmpty()))) {
         dialogs().Message(QStringLiteral("Lengkapi Data !"));
         return;
     }
@@ -207,7 +198,7 @@ void TFrmUser::BtnSimpanClick()
         Epassword->setFocus();
         return;
     }
-    if (!IsAdding) {
+    if (!mode_.IsAdding()) {
         UpdateUser();
         return;
     }
@@ -228,10 +219,17 @@ bool TFrmUser::UserNameTaken()
     return !select.IsEmpty();
 }
 
+void TFrmUser::AfterUserWritten()
+{
+    LoadUsers();
+    SetMode(EditMode::View);
+    BtnTambah->setFocus();
+}
+
 void TFrmUser::InsertUser()
 {
-    try {
-        DataSet &users = DM->AUser;
+    const WriteOutcome outcome = TryWrite([this] {
+        DataSet &users = DM->Ainsert;
         users.Clear();
         users.Add(QStringLiteral("INSERT INTO tbluser (iduser,duser,dpassword,NamaLengkap,dgroup)"));
         users.Add(QStringLiteral("VALUES (:idu,:du,:dp,:Nama,:dg)"));
@@ -241,19 +239,18 @@ void TFrmUser::InsertUser()
             .ParamByName(QStringLiteral("Nama"), ENama->text())
             .ParamByName(QStringLiteral("dg"), CbGroup->currentText());
         users.ExecSQL();
-        LoadUsers();
-        SetEditing(false);
-        BtnTambah->setFocus();
-    } catch (const std::exception &) {
+    });
+    if (outcome == WriteOutcome::Refused)
         dialogs().Message(QStringLiteral("Data User Sudah Ada !"));
-    }
+    if (outcome == WriteOutcome::Done)
+        AfterUserWritten();
 }
 
 void TFrmUser::UpdateUser()
 {
-    try {
+    const WriteOutcome outcome = TryWrite([this] {
         const bool newPassword = !Epassword->text().isEmpty();
-        DataSet &users = DM->AUser;
+        DataSet &users = DM->Aupdate;
         users.Clear();
         users.Add(QStringLiteral("UPDATE tbluser"));
         users.Add(QStringLiteral("SET duser=:du,"));
@@ -269,12 +266,11 @@ void TFrmUser::UpdateUser()
         if (newPassword)
             users.ParamByName(QStringLiteral("dp"), Password::Hash(Epassword->text()));
         users.ExecSQL();
-        LoadUsers();
-        SetEditing(false);
-        BtnTambah->setFocus();
-    } catch (const std::exception &) {
+    });
+    if (outcome == WriteOutcome::Refused)
         dialogs().Message(QStringLiteral("Ada Data Yang salah"));
-    }
+    if (outcome == WriteOutcome::Done)
+        AfterUserWritten();
 }
 
 void TFrmUser::BtnHapusClick()
@@ -289,7 +285,7 @@ void TFrmUser::BtnHapusClick()
 
 void TFrmUser::DeleteUser()
 {
-    DataSet &users = DM->AUser;
+    DataSet &users = DM->Adelete;
     users.Clear();
     users.Add(QStringLiteral("DELETE FROM tbluser"));
     users.Add(QStringLiteral("WHERE iduser=:id"));
@@ -300,5 +296,5 @@ void TFrmUser::DeleteUser()
 void TFrmUser::BtnBatalClick()
 {
     ClearFields();
-    SetEditing(false);
+    SetMode(EditMode::View);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditMode.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -50,9 +52,10 @@ private:
     void UpdateUser();
     void DeleteUser();
     bool UserNameTaken();
-    void SetEditing(bool editing);
+    void SetMode(EditMode::Mode mode);
+    void AfterUserWritten();
     void ClearFields();
 
     QString SelectedId;
-    bool IsAdding = false;
+    EditMode mode_;
 };

@@ -137,11 +137,7 @@ void TFrmPeriode::ShowSelectedYear()
 
 void TFrmPeriode::GrDataCellClick()
 {
-    try {
-        TFrmMasterData::GrDataCellClick();
-    } catch (const std::exception &) {
-        dialogs().Message(QStringLiteral("Data Kosong"));
-    }
+    RunWithFixedText([this] { TFrmMasterData::GrDataCellClick(); }, QStringLiteral("Data Kosong"));
 }
 
 bool TFrmPeriode::eventFilter(QObject *watched, QEvent *event)

@@ -109,7 +109,7 @@ TFrmIdentitas::TFrmIdentitas(QWidget *parent)
       BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"), 84)),
       BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"), 84)),
       BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84)), left_{Image2, {}},
-      right_{logotambahan, {}}
+      right_{logotambahan, {}}, mode_(this)
 {
     setObjectName(QStringLiteral("FrmIdentitas"));
     setWindowTitle(QStringLiteral("Data Identitas Sekolah"));
@@ -124,6 +124,13 @@ TFrmIdentitas::TFrmIdentitas(QWidget *parent)
         this->*field.edit = edit;
     }
     BuildLayout();
+    mode_.SetEntryControls({GBinfo, GroupBox1, GBlogo2, BtnLogoKiri, BtnLogoKanan});
+    mode_.SetViewControls({BtnUbah});
+    mode_.SetViewOnlyControls({BtnUbah});
+    QList<QWidget *> entryOnly{BtnSimpan, BtnBatal};
+    for (QLabel *marker : markers_)
+        entryOnly.append(marker);
+    mode_.SetEntryOnlyControls(entryOnly);
     for (QLineEdit *edit : {Ekapalasekolah, Enipkepsek, EnamaTU, EnipTU, Enrs})
         MoveFocusOnEnter(edit);
 
@@ -214,29 +221,17 @@ void TFrmIdentitas::showEvent(QShowEvent *event)
 void TFrmIdentitas::SetViewMode()
 {
     RunSwallowed([this] { LoadIdentity(); });
-    EnableEntry(false);
-}
-
-void TFrmIdentitas::SetEditMode()
-{
-    EnableEntry(true);
-    Enamasekolah->setFocus();
+    mode_.Set(EditMode::View);
 }
 
 // Edit mode shows Simpan over Ubah, Batal and the required markers, and opens the
 // fields and logo areas; view mode is the opposite.
-void TFrmIdentitas::EnableEntry(bool editing)
+void TFrmIdentitas::SetEditMode()
 {
-    BtnUbah->setVisible(!editing);
-    BtnUbah->setEnabled(!editing);
-    BtnSimpan->setVisible(editing);
-    BtnBatal->setVisible(editing);
-    for (QLabel *marker : markers_)
-        marker->setVisible(editing);
-    const QList<QWidget *> entry{GBinfo, GroupBox1, GBlogo2, BtnLogoKiri, BtnLogoKanan};
-    for (QWidget *widget : entry)
-        widget->setEnabled(editing);
+    mode_.Set(EditMode::Edit);
+    Enamasekolah->setFocus();
 }
+
 
 void TFrmIdentitas::ClearIdentity()
 {

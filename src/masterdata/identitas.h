@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "EditMode.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -71,7 +73,6 @@ private:
     };
 
     void BuildLayout();
-    void EnableEntry(bool editing);
     void ClearIdentity();
     void ShowStoredLogo(Logo &logo, const QByteArray &jpeg);
     void ChooseLogo(Logo &logo);
@@ -82,6 +83,7 @@ private:
     Logo left_;
     Logo right_;
     QList<QLabel *> markers_;
+    EditMode mode_;
     // The school name of the row shown, which Simpan updates.
     QString shownName_;
 };
