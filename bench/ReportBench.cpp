@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "UDM.h"
 #include "UDMReport.h"
+#include "ViewColumns.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -103,7 +104,9 @@ struct Timing
 Timing Measure(TDMReport &reports, int rows, const QString &pdf)
 {
     DM->APembayaran.SetSQL(
-        QStringLiteral("SELECT * FROM Qbilling WHERE FakturBayar <> '' ORDER BY tglBayar, Noinduk LIMIT %1").arg(rows));
+        QStringLiteral("SELECT %1 FROM Qbilling WHERE FakturBayar <> '' ORDER BY tglBayar, Noinduk LIMIT %2")
+            .arg(ViewColumns::Qbilling())
+            .arg(rows));
     DM->APembayaran.Open();
     Timing best{0, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
     for (int round = 0; round < 3; ++round) {

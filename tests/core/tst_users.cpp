@@ -1,5 +1,6 @@
 #include "TestCore.h"
 
+#include "Driver.h"
 #include "Password.h"
 #include "TestSupport.h"
 #include "UGroup.h"
@@ -15,22 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-void ClickRow(QTableView *grid, int row)
-{
-    const QModelIndex index = grid->model()->index(row, 1);
-    grid->setCurrentIndex(index);
-    emit grid->clicked(index);
-}
-
-int RowOf(QTableView *grid, const QString &text, int column = 1)
-{
-    for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        if (grid->model()->index(row, column).data().toString() == text)
-            return row;
-    }
-    return -1;
-}
 
 int Count(TestWorld &world, const QString &sql, const QVariantList &values = {})
 {
@@ -96,7 +81,7 @@ void TestCore::renamedGroupKeepsItsRightsAndUsers()
     world.AddGroup(QStringLiteral("Bendahara"));
     TFrmGroup window;
     window.show();
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("Kasir")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("Kasir")});
     QCOMPARE(window.Egroup->text(), QStringLiteral("Kasir"));
     window.BtnUbah->click();
     window.Egroup->setText(QStringLiteral("Loket"));
@@ -108,7 +93,7 @@ void TestCore::renamedGroupKeepsItsRightsAndUsers()
     QCOMPARE(world.Scalar("SELECT dgroup FROM tbluser WHERE duser='kasir'").toString(), QStringLiteral("Loket"));
 
     // Renaming onto another group's name changes nothing at all.
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("Loket")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("Loket")});
     window.BtnUbah->click();
     window.Egroup->setText(QStringLiteral("Bendahara"));
     window.BtnSimpan->click();
@@ -123,7 +108,7 @@ void TestCore::administratorGroupCannotBeChanged()
     TestWorld world;
     TFrmGroup window;
     window.show();
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("Administrator")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("Administrator")});
     QCOMPARE(world.dialogs.LastText(), QStringLiteral("Group Administrator TIDAK bisa diubah !"));
     QVERIFY(window.Egroup->text().isEmpty());
 
@@ -134,7 +119,7 @@ void TestCore::administratorGroupCannotBeChanged()
 
     world.AddGroup(QStringLiteral("Kasir"));
     window.LoadGroups();
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("Kasir")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("Kasir")});
     window.BtnUbah->click();
     window.Egroup->setText(QStringLiteral("Administrator"));
     window.BtnSimpan->click();
@@ -198,7 +183,7 @@ void TestCore::userWindowAddsChangesAndDeletes()
     QCOMPARE(world.Scalar("SELECT dgroup FROM tbluser WHERE duser='siti'").toString(), QStringLiteral("Kasir"));
 
     // Selecting shows the user but never the password; a change with empty passwords keeps it.
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("siti")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("siti")});
     QCOMPARE(window.ENama->text(), QStringLiteral("Siti Kasir"));
     QCOMPARE(window.CbGroup->currentText(), QStringLiteral("Kasir"));
     QVERIFY(window.Epassword->text().isEmpty());
@@ -209,7 +194,7 @@ void TestCore::userWindowAddsChangesAndDeletes()
     QCOMPARE(world.Scalar("SELECT NamaLengkap FROM tbluser WHERE duser='siti'").toString(), QStringLiteral("Siti Aminah"));
     QCOMPARE(world.Scalar("SELECT dpassword FROM tbluser WHERE duser='siti'").toString(), stored);
 
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("siti")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("siti")});
     window.BtnUbah->click();
     window.Epassword->setText(QStringLiteral("Baru-2"));
     window.Eulang->setText(QStringLiteral("Baru-2"));
@@ -217,7 +202,7 @@ void TestCore::userWindowAddsChangesAndDeletes()
     QVERIFY(Password::Verify(world.Scalar("SELECT dpassword FROM tbluser WHERE duser='siti'").toString(),
                              QStringLiteral("Baru-2")));
 
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("siti")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("siti")});
     world.dialogs.answers.enqueue(false);
     window.BtnHapus->click();
     QCOMPARE(Count(world, "SELECT COUNT(*) FROM tbluser"), 2);
@@ -261,7 +246,7 @@ void TestCore::userWindowRefusesBadInput()
     if (adding) {
         window.BtnTambah->click();
     } else {
-        ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("budi")));
+        Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("budi")});
         window.BtnUbah->click();
     }
     window.ENama->setText(name);
@@ -288,12 +273,12 @@ void TestCore::userWindowDeletesOnlyWhenAllowed()
     // The search narrows the list to one user: nothing happens, nothing is asked.
     window.Ecari->setText(QStringLiteral("bud"));
     QCOMPARE(window.LblJumlah->text(), QStringLiteral("Jumlah user : 1"));
-    ClickRow(window.grDataR, 0);
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).ClickRow(0);
     window.BtnHapus->click();
     QVERIFY(world.dialogs.shown.isEmpty());
 
     window.Ecari->clear();
-    ClickRow(window.grDataR, RowOf(window.grDataR, QStringLiteral("adm2")));
+    Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("adm2")});
     window.BtnHapus->click();
     QVERIFY(world.dialogs.shown.isEmpty());
 

@@ -45,4 +45,10 @@ private slots:
     void identitasStoredLogos_data();
     void identitasStoredLogos();
     void identitasBatalShowsTheStoredRecord();
+
+    // failures every window that writes tells apart
+    void busyDatabaseIsToldAndNothingWritten_data();
+    void busyDatabaseIsToldAndNothingWritten();
+    void otherFailuresShowTheirReason();
+    void failedWritesKeepGridAndCountInStep();
 };

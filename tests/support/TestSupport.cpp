@@ -28,6 +28,39 @@ TestWorld::~TestWorld()
     Clock::Install(nullptr);
 }
 
+void TestWorld::UseBusyTimeout(int milliseconds)
+{
+    dm_->BusyTimeoutMs = milliseconds;
+    if (!dm_->ConnectDatabase(DatabasePath()))
+        throw DatabaseError(QStringLiteral("test database did not open"));
+}
+
+OtherDeskLock::OtherDeskLock(const QString &path) : connectionName_(QStringLiteral("other-desk-") + Ids::NewId())
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(path);
+    if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw DatabaseError(QStringLiteral("the other desk could not lock the database"));
+}
+
+OtherDeskLock::~OtherDeskLock()
+{
+    Release();
+}
+
+void OtherDeskLock::Release()
+{
+    if (connectionName_.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+    connectionName_.clear();
+}
+
 void TestWorld::Exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(dm_->Koneksi());

@@ -37,6 +37,9 @@ public:
     void AddGroup(const QString &group, const QList<int> &deniedTags = {});
     QString AddUser(const QString &user, const QString &password, const QString &fullName, const QString &group);
 
+    // Connects the data module again, waiting at most this long for another desk's lock.
+    void UseBusyTimeout(int milliseconds);
+
     // Runs a statement with positional values; for checks and setup only.
     void Exec(const QString &sql, const QVariantList &values = {});
     // The first column of the first row (an invalid value when there is none).
@@ -45,6 +48,22 @@ public:
 private:
     QTemporaryDir dir_;
     std::unique_ptr<TDM> dm_;
+};
+
+// Another desk's connection to a database that holds its write lock (BEGIN
+// IMMEDIATE) until it is released or goes away.
+class OtherDeskLock
+{
+public:
+    explicit OtherDeskLock(const QString &path);
+    ~OtherDeskLock();
+    void Release();
+
+    OtherDeskLock(const OtherDeskLock &) = delete;
+    OtherDeskLock &operator=(const OtherDeskLock &) = delete;
+
+private:
+    QString connectionName_;
 };
 
 // The first user of every test database.

@@ -6,6 +6,7 @@
 #include "ReportExport.h"
 #include "UDM.h"
 #include "UDMReport.h"
+#include "ViewColumns.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,25 +47,29 @@ QString Period()
         .arg(locale.toString(from, QStringLiteral("dd MMM yyyy")), locale.toString(to, QStringLiteral("dd MMM yyyy")));
 }
 
-const QString Paid = QStringLiteral("SELECT * FROM Qbilling WHERE FakturBayar <> '' AND tglBayar IS NOT NULL ");
-const QString Open = QStringLiteral("SELECT * FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ");
+// Lists name their columns and leave the photographs behind; only the cards read Foto.
+const QString Bills = QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM Qbilling ");
+const QString Students = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(" FROM Qmutasi ");
+const QString Cards = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(", Foto FROM Qmutasi ");
+const QString Paid = Bills + QStringLiteral("WHERE FakturBayar <> '' AND tglBayar IS NOT NULL ");
+const QString Open = Bills + QStringLiteral("WHERE StatusBilling = 'BELUM LUNAS' ");
 
 // Fills the data sets and titles for one template, as its window would.
 void Fill(const QString &name, const QString &year, const QString &kelas)
 {
     if (name == QLatin1String("LapSiswa")) {
         Load(DM->ASiswa,
-             QStringLiteral("SELECT * FROM Qmutasi WHERE TahunAjaran = :thn AND flagaktif = 1 AND kelas = :kelas"
-                            " ORDER BY Noinduk, Nama"),
+             Students + QStringLiteral("WHERE TahunAjaran = :thn AND flagaktif = 1 AND kelas = :kelas"
+                                        " ORDER BY Noinduk, Nama"),
              {{"thn", year}, {"kelas", kelas}});
         SetMemo(name, QStringLiteral("Lap"),
                 QStringLiteral("LAPORAN SISWA KELAS %1\nTAHUN AJARAN %2").arg(kelas, year));
     } else if (name == QLatin1String("RSatuKartu") || name == QLatin1String("RPrintKartu")) {
         Load(DM->ASiswa,
-             QStringLiteral("SELECT * FROM Qmutasi WHERE kelas = :kelas AND flagaktif = 1 ORDER BY Noinduk"),
+             Cards + QStringLiteral("WHERE kelas = :kelas AND flagaktif = 1 ORDER BY Noinduk"),
              {{"kelas", kelas}});
     } else if (name == QLatin1String("RSemuaKartu")) {
-        Load(DM->ASiswa, QStringLiteral("SELECT * FROM Qmutasi WHERE flagaktif = 1 ORDER BY Noinduk"));
+        Load(DM->ASiswa, Cards + QStringLiteral("WHERE flagaktif = 1 ORDER BY Noinduk"));
     } else if (name == QLatin1String("LapPembayaran")) {
         Load(DM->APembayaran, Paid + QStringLiteral("ORDER BY tglBayar, Nama"));
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Pembayaran ") + Period());
@@ -85,7 +90,7 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
             First(QStringLiteral("SELECT FakturBayar FROM tblbilling WHERE FakturBayar <> ''"
                                  " GROUP BY FakturBayar ORDER BY COUNT(*) DESC, FakturBayar LIMIT 1"))
                 .toString();
-        Load(DM->APembayaran, QStringLiteral("SELECT * FROM Qbilling WHERE FakturBayar = :f"), {{"f", receipt}});
+        Load(DM->APembayaran, Bills + QStringLiteral("WHERE FakturBayar = :f"), {{"f", receipt}});
         Money total = 0;
         for (int row = 0; row < DM->APembayaran.RecordCount(); ++row)
             total += DM->APembayaran.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney();
