@@ -72,8 +72,10 @@ void TFrmKoneksiDB::BtnCariLokasiClick()
 void TFrmKoneksiDB::BtnConnectClick()
 {
     RunSwallowed([this] {
-        if (!DM->ConnectDatabase(ELokasi->text()))
+        if (!DM->ConnectDatabase(ELokasi->text())) {
+            dialogs().Message(DM->ConnectionFailureMessage(ELokasi->text()));
             return;
+        }
         SaveConfiguredDatabasePath(CurrentDatabasePath);
         dialogs().Information(QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
         accept();

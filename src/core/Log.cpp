@@ -38,9 +38,11 @@ const char *LevelName(QtMsgType type)
     return "";
 }
 
-void RotateIfFull()
+// Sets the file aside before a line would take it past its limit.
+void RotateIfFull(qint64 comingBytes)
 {
-    if (QFileInfo(logPath).size() < sizeLimit)
+    const qint64 size = QFileInfo(logPath).size();
+    if (size == 0 || size + comingBytes <= sizeLimit)
         return;
     const QString older = logPath + QStringLiteral(".1");
     QFile::remove(older);
@@ -52,10 +54,11 @@ void WriteLine(const QString &line)
     const QMutexLocker lock(&mutex);
     if (logPath.isEmpty())
         return;
-    RotateIfFull();
+    const QByteArray bytes = line.toUtf8() + '\n';
+    RotateIfFull(bytes.size());
     QFile file(logPath);
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write(line.toUtf8() + '\n');
+    if (file.open(QIODevice::Append))
+        file.write(bytes);
 }
 
 void Handler(QtMsgType type, const QMessageLogContext &context, const QString &message)

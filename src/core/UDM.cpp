@@ -155,6 +155,12 @@ bool TDM::OpenChecked(const QString &absolutePath)
     return true;
 }
 
+QString TDM::ConnectionFailureMessage(const QString &path) const
+{
+    return QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n") + path + QStringLiteral("\n")
+           + connectionFailure_;
+}
+
 bool TDM::ConnectDatabase(const QString &path)
 {
     Disconnect();

@@ -21,6 +21,8 @@ public:
     // closed, the file untouched, and ConnectionFailure() says why.
     bool ConnectDatabase(const QString &path);
     QString ConnectionFailure() const { return connectionFailure_; }
+    // The message for a failed ConnectDatabase: the failure, the path and why.
+    QString ConnectionFailureMessage(const QString &path) const;
     // How long a statement waits for another desk's write lock before it gives up as busy.
     int BusyTimeoutMs = 5000;
     void Disconnect();

@@ -250,8 +250,7 @@ void TFrmMain::FormShow()
             Login1Click();
         });
     } else {
-        dialogs().Message(QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n") + path
-                          + QStringLiteral("\n") + DM->ConnectionFailure());
+        dialogs().Message(DM->ConnectionFailureMessage(path));
         ApplyLoggedOutMenu();
     }
 }

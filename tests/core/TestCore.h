@@ -53,7 +53,7 @@ private slots:
     void splashGaugeTicks();
     void idsAreUniqueInATightLoop();
     void koneksiWindowConnectsAndRemembersThePath();
-    void koneksiWindowStaysSilentOnFailure();
+    void koneksiWindowTellsWhyItFailed();
     void mainWindowReportsAFailedConnection();
 
     // main window, login and rights
@@ -80,4 +80,11 @@ private slots:
     void userWindowRefusesBadInput_data();
     void userWindowRefusesBadInput();
     void userWindowDeletesOnlyWhenAllowed();
+
+    // failures: transactions, partial reads, the log, the active year, lists without photos
+    void nestedTransactionsCommitOnceAndFailWhole();
+    void aReadThatFailsPartWayIsAnError();
+    void logHoldsCaughtFailuresAndNoSecret();
+    void activeYearTakesBothSemestersOfItsText();
+    void listsLeaveThePhotosBehind();
 };

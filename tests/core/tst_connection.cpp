@@ -47,25 +47,47 @@ void MakeForeignDatabase(const QString &path)
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 }
 
+// Another program that keeps the database to itself (exclusive locking mode) until the test ends.
+void LockExclusively(const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery lock(db);
+    QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(lock.exec(QStringLiteral("UPDATE tblmenu SET flag=flag")));
+}
+
 } // namespace
 
 void TestCore::connectRefusesWhatIsNotOurDatabase_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing file") << "missing";
-    QTest::newRow("empty path") << "empty";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("text file") << "text";
-    QTest::newRow("empty file") << "zero";
-    QTest::newRow("database of another program") << "foreign";
-    QTest::newRow("damaged database") << "damaged";
-    QTest::newRow("unreadable file") << "unreadable";
+    QTest::addColumn<QString>("cause");
+    const QString notOurs = QStringLiteral("File ini bukan database Aplikasi Pembayaran Sekolah Dorvana.");
+    QTest::newRow("missing file") << "missing" << "File database tidak ditemukan.";
+    QTest::newRow("empty path") << "empty" << "Lokasi database belum diisi.";
+    QTest::newRow("folder") << "folder" << "Lokasi ini sebuah folder, bukan file database.";
+    QTest::newRow("text file") << "text" << notOurs;
+    QTest::newRow("empty file") << "zero" << notOurs;
+    QTest::newRow("database of another program") << "foreign" << notOurs;
+    QTest::newRow("damaged database") << "damaged" << "File database rusak.";
+    QTest::newRow("locked by another program") << "locked" << "Database sedang dikunci oleh program lain.";
+    QTest::newRow("unreadable file") << "unreadable" << "File database tidak bisa dibaca (tidak ada izin baca).";
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "File database hanya bisa dibaca (read-only); tidak ada data yang bisa disimpan.";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "Folder database hanya bisa dibaca. Database memerlukan izin tulis pada foldernya"
+                                         " untuk membuat file pendampingnya (-wal, -shm).";
 }
 
 void TestCore::connectRefusesWhatIsNotOurDatabase()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, cause);
     TestWorld world;
+    world.UseBusyTimeout(50);
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("DEMODorvana.db"));
     if (kind == QLatin1String("empty")) {
@@ -82,19 +104,36 @@ void TestCore::connectRefusesWhatIsNotOurDatabase()
         QFile own(world.DatabasePath());
         QVERIFY(own.open(QIODevice::ReadOnly));
         WriteFile(path, own.read(100) + QByteArray(4096, '\xAB'));
+    } else if (kind == QLatin1String("locked")) {
+        Schema::CreateDatabase(path, {"kasir", "x", "Kasir"});
+        LockExclusively(path);
     } else if (kind == QLatin1String("unreadable")) {
         if (geteuid() == 0)
             QSKIP("root reads every file");
         WriteFile(path, "SQLite format 3");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
+    } else if (kind.startsWith(QLatin1String("read-only"))) {
+        if (geteuid() == 0)
+            QSKIP("root writes every file");
+        Schema::CreateDatabase(path, {"kasir", "x", "Kasir"});
+        if (kind == QLatin1String("read-only file"))
+            QFile::setPermissions(path, QFileDevice::ReadOwner);
+        else
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     const auto before = Snapshot(dir.path());
 
     QVERIFY(world.Dm().Connected());
     QVERIFY(!world.Dm().ConnectDatabase(path));
+    QCOMPARE(world.Dm().ConnectionFailure(), cause);
     QVERIFY(!world.Dm().Connected());
     QVERIFY(CurrentDatabasePath.isEmpty());
     QCOMPARE(Snapshot(dir.path()), before);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QSqlDatabase::contains(QStringLiteral("holder"))) {
+        QSqlDatabase::database(QStringLiteral("holder"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
 }
 
 void TestCore::connectOpensOurDatabaseAndClosesTheOldOne()

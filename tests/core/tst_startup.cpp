@@ -99,7 +99,7 @@ void TestCore::koneksiWindowConnectsAndRemembersThePath()
     QFile::remove(ConfigFilePath());
 }
 
-void TestCore::koneksiWindowStaysSilentOnFailure()
+void TestCore::koneksiWindowTellsWhyItFailed()
 {
     TestWorld world;
     QFile::remove(ConfigFilePath());
@@ -107,7 +107,9 @@ void TestCore::koneksiWindowStaysSilentOnFailure()
     window.show();
     window.ELokasi->setText(world.FolderPath() + QStringLiteral("/tidak-ada.db"));
     window.BtnConnect->click();
-    QVERIFY(world.dialogs.shown.isEmpty());
+    QCOMPARE(world.dialogs.Texts(), QStringList{QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n")
+                                                + world.FolderPath()
+                                                + QStringLiteral("/tidak-ada.db\nFile database tidak ditemukan.")});
     QVERIFY(window.isVisible());
     QCOMPARE(window.ELokasi->text(), world.FolderPath() + QStringLiteral("/tidak-ada.db"));
     QVERIFY(!world.Dm().Connected());
