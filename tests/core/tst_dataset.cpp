@@ -72,7 +72,7 @@ void TestCore::dataSetWalksRecordsLikeACursor()
     QCOMPARE(q.RecordCount(), 4);
     QCOMPARE(q.RecNo(), 2);
 
-    q.SetSQL(QStringLiteral("SELECT * FROM tblkelas WHERE 0"));
+    q.SetSQL(QStringLiteral("SELECT * FROM tblkelas WHERE 1=0"));
     q.Open();
     QVERIFY(q.IsEmpty());
     QVERIFY(q.Eof());

@@ -241,10 +241,10 @@ void TestCore::activeYearTakesBothSemestersOfItsText()
 
     // The main window's status bar follows the lookup when the active row changes.
     TFrmMain main;
-    world.Exec(QStringLiteral("UPDATE tblTahunAjaran SET Aktif = CASE WHEN idTahunAjaran = ? THEN 1 ELSE 0 END"), {earlier});
+    world.Exec(QStringLiteral("UPDATE tblTahunAjaran SET Aktif = (idTahunAjaran = ?)"), {earlier});
     world.Dm().ActiveYear.Refresh();
     QCOMPARE(main.StatusPanel(1)->text(), QStringLiteral("Periode aktif :  2025/2026 : GENAP"));
-    world.Exec(QStringLiteral("UPDATE tblTahunAjaran SET Aktif = 0"));
+    world.Exec(QStringLiteral("UPDATE tblTahunAjaran SET Aktif = ?"), {false});
     QVERIFY(!world.Dm().ActiveYear.Refresh().IsValid());
     QCOMPARE(main.StatusPanel(1)->text(), QStringLiteral("Tidak ada tahun ajaran aktif"));
 }

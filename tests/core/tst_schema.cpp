@@ -14,7 +14,7 @@ namespace {
 QStringList ColumnsOf(TDM &dm, const QString &view)
 {
     QSqlQuery query(dm.Koneksi());
-    query.exec(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(view));
+    query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(view));
     QStringList names;
     for (int i = 0; i < query.record().count(); ++i)
         names.append(query.record().fieldName(i));

@@ -13,7 +13,7 @@ namespace {
 
 QStringList StoredBanks(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT NamaBank || '|' || IFNULL(NoRekening, '') || '|' || IFNULL(KeteranganBank, '') FROM tblBank"
+    return Column(world, QStringLiteral("SELECT NamaBank || '|' || COALESCE(NoRekening, '') || '|' || COALESCE(KeteranganBank, '') FROM tblBank"
                                         " ORDER BY NamaBank"));
 }
 
@@ -84,8 +84,8 @@ void TestMasterData::bankRefusals()
     TestWorld world;
     world.AddBank(QStringLiteral("BANK BRI"));
     world.AddBank(QStringLiteral("BANK MANDIRI"));
-    world.Exec(QStringLiteral("CREATE TRIGGER bank_locked BEFORE DELETE ON tblBank WHEN OLD.NamaBank='BANK BRI'"
-                              " BEGIN SELECT RAISE(ABORT, 'dipakai'); END"));
+    world.InjectFault(QStringLiteral("bank_locked"), QStringLiteral("tblBank"), QStringLiteral("DELETE"),
+                      QStringLiteral("OLD.NamaBank='BANK BRI'"));
     TFrmBank window;
     ShowActive(&window);
     Driver ui(&window, world.dialogs);

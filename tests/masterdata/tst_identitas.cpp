@@ -78,7 +78,7 @@ void AddSchool(TestWorld &world, const QString &suffix, const QByteArray &logo1 
 
 QStringList StoredSchools(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT namasekolah || '|' || IFNULL(kota, '') || '|' || IFNULL(fax, '') FROM tblidentitas"
+    return Column(world, QStringLiteral("SELECT namasekolah || '|' || COALESCE(kota, '') || '|' || COALESCE(fax, '') FROM tblidentitas"
                                         " ORDER BY namasekolah"));
 }
 

@@ -172,15 +172,15 @@ void TestMasterData::periodeSetAktifLeavesOneActiveRow()
     QCOMPARE(ui.GridColumn(7), (QStringList{"Aktif", "Tidak Aktif", "Tidak Aktif"}));
 
     // When switching the old year off fails, the new one is not left on beside it.
-    world.Exec(QStringLiteral("CREATE TRIGGER keep_active BEFORE UPDATE OF Aktif ON tbltahunajaran"
-                              " WHEN OLD.Aktif=1 AND NEW.Aktif=0 BEGIN SELECT RAISE(ABORT, 'terkunci'); END"));
+    world.InjectFault(QStringLiteral("keep_active"), QStringLiteral("tbltahunajaran"), QStringLiteral("UPDATE OF Aktif"),
+                      QStringLiteral("OLD.Aktif AND NOT NEW.Aktif"));
     world.dialogs.Reset();
     ui.Run({"ESearch=2027/2028", "row 0", "BtnSetAktif"});
     QCOMPARE(ActiveYears(world), QStringList{"2026/2027 GENAP"});
     QCOMPARE(world.dialogs.shown.size(), 1);
     QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));
     QCOMPARE(ui.GridColumn(1), QStringList{"2027/2028"});
-    world.Exec(QStringLiteral("DROP TRIGGER keep_active"));
+    world.RemoveFault(QStringLiteral("keep_active"), QStringLiteral("tbltahunajaran"));
 
     // A year deleted after it was chosen cannot be activated: the active year stays.
     world.dialogs.Reset();

@@ -61,6 +61,30 @@ void OtherDeskLock::Release()
     connectionName_.clear();
 }
 
+void TestWorld::InjectFault(const QString &name, const QString &table, const QString &event, const QString &condition)
+{
+    if (dm_->Koneksi().driverName() == QLatin1String("QPSQL")) {
+        Exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1' USING ERRCODE = '23000';"
+                            " END $$ LANGUAGE plpgsql")
+                 .arg(name));
+        Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW WHEN (%4) EXECUTE FUNCTION %1()")
+                 .arg(name, event, table, condition));
+        return;
+    }
+    Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, '%1'); END")
+             .arg(name, event, table, condition));
+}
+
+void TestWorld::RemoveFault(const QString &name, const QString &table)
+{
+    if (dm_->Koneksi().driverName() == QLatin1String("QPSQL")) {
+        Exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+        Exec(QStringLiteral("DROP FUNCTION %1()").arg(name));
+        return;
+    }
+    Exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+}
+
 void TestWorld::Exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(dm_->Koneksi());

@@ -40,6 +40,12 @@ public:
     // Connects the data module again, waiting at most this long for another desk's lock.
     void UseBusyTimeout(int milliseconds);
 
+    // Makes the database refuse a row, as a constraint would: a trigger named name
+    // before event ("DELETE", "UPDATE OF Aktif") on table, where the condition on
+    // OLD/NEW holds. Written in each database's own dialect.
+    void InjectFault(const QString &name, const QString &table, const QString &event, const QString &condition);
+    void RemoveFault(const QString &name, const QString &table);
+
     // Runs a statement with positional values; for checks and setup only.
     void Exec(const QString &sql, const QVariantList &values = {});
     // The first column of the first row (an invalid value when there is none).
