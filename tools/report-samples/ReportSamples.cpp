@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     TDM dataModule;
     DM = &dataModule;
     if (!dataModule.ConnectDatabase(database)) {
-        err << "Database tidak dapat dibuka: " << database << "\n";
+        err << dataModule.ConnectionFailureMessage(database) << "\n";
         return 1;
     }
     QDir out(args.at(1));
