@@ -10,22 +10,6 @@
 namespace {
 
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
-// Values go to the database in one form whatever the driver: dates as texts, flags as 0/1.
-QVariant ToDatabase(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().isValid() ? QVariant(value.toDate().toString(DateFormat)) : QVariant();
-    case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? QVariant(value.toDateTime().toString(DateTimeFormat)) : QVariant();
-    case QMetaType::Bool:
-        return QVariant(value.toBool() ? 1 : 0);
-    default:
-        return value;
-    }
-}
 
 bool IsNameStart(QChar c)
 {
@@ -186,7 +170,7 @@ QSqlQuery DataSet::Execute() const
         if (value == params_.constEnd())
             throw DatabaseError(QStringLiteral("Parameter :%1 belum diisi pada %2.").arg(name, objectName()),
                                 DatabaseError::Kind::Other, objectName(), SQLText());
-        query.bindValue(i, ToDatabase(*value));
+        query.bindValue(i, Dialect::ToDatabase(db, *value));
     }
     if (!query.exec())
         Raise(query.lastError());
@@ -306,7 +290,7 @@ bool DataSet::Locate(const QString &fieldName, const QVariant &value)
     if (column < 0)
         throw DatabaseError(QStringLiteral("Kolom %1 tidak ada pada %2.").arg(fieldName, objectName()));
     const bool isText = value.typeId() == QMetaType::QString;
-    const QVariant wanted = ToDatabase(value);
+    const QVariant wanted = Dialect::ToDatabase(Connection(), value);
     for (int row = 0; row < rowCount_; ++row) {
         const QVariant &cell = Value(row, column);
         const bool same = isText ? cell.toString().compare(value.toString(), Qt::CaseInsensitive) == 0

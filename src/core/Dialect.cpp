@@ -1,5 +1,6 @@
 #include "Dialect.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace {
@@ -43,16 +44,50 @@ DatabaseError::Kind ClassifyPostgres(const QString &sqlState)
 
 } // namespace
 
+bool Dialect::IsPostgres(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String(PostgresDriver);
+}
+
+QVariant Dialect::ToDatabase(const QSqlDatabase &db, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? QVariant(value.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid()
+                   ? QVariant(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                   : QVariant();
+    case QMetaType::Bool:
+        return IsPostgres(db) ? value : QVariant(value.toBool() ? 1 : 0);
+    default:
+        return value;
+    }
+}
+
+QString Dialect::SchemaResource(const QSqlDatabase &db)
+{
+    return IsPostgres(db) ? QStringLiteral(":/schema/postgresql.sql") : QStringLiteral(":/schema/sqlite.sql");
+}
+
 DatabaseError::Kind Dialect::Classify(const QString &driverName, const QString &nativeCode)
 {
-    if (driverName == QLatin1String("QPSQL"))
+    if (driverName == QLatin1String(PostgresDriver))
         return ClassifyPostgres(nativeCode);
     return ClassifySqlite(nativeCode);
 }
 
+QSqlError Dialect::StartSession(QSqlDatabase &db, int busyTimeoutMs)
+{
+    QSqlQuery setting(db);
+    const QString sql = IsPostgres(db) ? QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs)
+                                       : QStringLiteral("PRAGMA foreign_keys=ON");
+    return setting.exec(sql) ? QSqlError() : setting.lastError();
+}
+
 QSqlError Dialect::BeginWrite(QSqlDatabase &db)
 {
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    if (!IsPostgres(db)) {
         QSqlQuery begin(db);
         return begin.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : begin.lastError();
     }

@@ -1,6 +1,8 @@
 #include "Schema.h"
 
 #include "DataSet.h"
+#include "DatabaseLocation.h"
+#include "Dialect.h"
 #include "Ids.h"
 #include "MenuItems.h"
 #include "Password.h"
@@ -21,10 +23,19 @@ namespace {
 
 const QString AdministratorGroup = QStringLiteral("Administrator");
 
-QStringList SchemaStatements()
+// The tables and views a database of this program holds (PostgreSQL folds the names to lower case).
+const QStringList ProgramObjects{QStringLiteral("tblidentitas"), QStringLiteral("tbltahunajaran"),
+                                 QStringLiteral("tblkelas"),     QStringLiteral("tblsiswa"),
+                                 QStringLiteral("tblmutasi"),    QStringLiteral("tbljenispembayaran"),
+                                 QStringLiteral("tblbilling"),   QStringLiteral("tblbank"),
+                                 QStringLiteral("tblgroup"),     QStringLiteral("tbluser"),
+                                 QStringLiteral("tblmenu"),      QStringLiteral("qmutasi"),
+                                 QStringLiteral("qbilling"),     QStringLiteral("qmenu")};
+
+QStringList SchemaStatements(const QSqlDatabase &db)
 {
     InitCoreResources();
-    QFile file(QStringLiteral(":/schema/sqlite.sql"));
+    QFile file(Dialect::SchemaResource(db));
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("Skema database tidak ditemukan."));
     QString text;
@@ -40,15 +51,20 @@ QStringList SchemaStatements()
     return statements;
 }
 
+// A statement without values runs as it is: PostgreSQL prepares no definitions (CREATE, BEGIN).
 void Run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + sql);
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(sql);
+    } else if (query.prepare(sql)) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, Dialect::ToDatabase(db, values.at(i)));
+        done = query.exec();
+    }
+    if (!done)
+        throw DatabaseError::FromDriver(query.lastError(), db, QStringLiteral("Schema"), sql);
 }
 
 // The first column of the first row; a failed read raises DatabaseError.
@@ -72,79 +88,135 @@ void WriteInitialContent(QSqlDatabase &db, const Schema::FirstUser &user)
     for (const MenuItemInfo &item : MainMenuItems) {
         const QString caption = QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption);
         Run(db,
-            QStringLiteral("INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, 1)"),
-            {AdministratorGroup, caption, item.tag, item.level});
+            QStringLiteral("INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, ?)"),
+            {AdministratorGroup, caption, item.tag, item.level, true});
     }
     Run(db,
         QStringLiteral("INSERT INTO tbluser (iduser, duser, dpassword, NamaLengkap, dgroup) VALUES (?, ?, ?, ?, ?)"),
         {Ids::NewId(), user.name, Password::Hash(user.password), user.fullName, AdministratorGroup});
 }
 
-void Build(QSqlDatabase &db, const Schema::FirstUser &user)
+// Tables, views, marks and (when a first user is given) the initial content, all or nothing.
+void Build(QSqlDatabase &db, const Schema::FirstUser *user)
 {
-    Run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-    Run(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+    const bool server = Dialect::IsPostgres(db);
+    if (!server) {
+        Run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        Run(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+    }
     Run(db, QStringLiteral("BEGIN"));
-    for (const QString &statement : SchemaStatements())
+    for (const QString &statement : SchemaStatements(db))
         Run(db, statement);
-    WriteInitialContent(db, user);
-    Run(db, QStringLiteral("PRAGMA application_id=%1").arg(Schema::ApplicationId));
-    Run(db, QStringLiteral("PRAGMA user_version=%1").arg(Schema::Version));
+    if (user)
+        WriteInitialContent(db, *user);
+    if (server) {
+        Run(db, QStringLiteral("INSERT INTO tblaplikasi (idaplikasi, versiskema) VALUES (?, ?)"),
+            {Schema::ApplicationId, Schema::Version});
+    } else {
+        Run(db, QStringLiteral("PRAGMA application_id=%1").arg(Schema::ApplicationId));
+        Run(db, QStringLiteral("PRAGMA user_version=%1").arg(Schema::Version));
+    }
     Run(db, QStringLiteral("COMMIT"));
 }
 
-} // namespace
-
-void Schema::CreateDatabase(const QString &path, const FirstUser &user)
+void RefuseOccupied(const QString &location, QSqlDatabase &db)
 {
-    if (QFileInfo::exists(path))
-        throw DatabaseError(QStringLiteral("File %1 sudah ada.").arg(path));
-    if (user.name.trimmed().isEmpty() || user.password.isEmpty())
-        throw DatabaseError(QStringLiteral("Nama dan password user pertama harus diisi."));
+    if (!DatabaseLocation::IsServer(location))
+        return;
+    const QVariant tables = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
+                                                      " WHERE table_schema = current_schema()"));
+    if (tables.toInt() > 0)
+        throw DatabaseError(QStringLiteral("Database %1 di server tidak kosong.").arg(location));
+}
+
+// Opens the new database, builds it, and leaves nothing behind when that fails
+// (a file is removed; on the server the transaction takes the tables back).
+void CreateAt(const QString &location, const Schema::FirstUser *user)
+{
+    const bool server = DatabaseLocation::IsServer(location);
+    if (!server && QFileInfo::exists(location))
+        throw DatabaseError(QStringLiteral("File %1 sudah ada.").arg(location));
     const QString connectionName = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(path);
+        QSqlDatabase db = DatabaseLocation::Prepare(connectionName, location, 5000);
         if (!db.open()) {
-            failure = db.lastError().text();
+            failure = server ? DatabaseLocation::ServerOpenFailure(db.lastError().text()) : db.lastError().text();
         } else {
             try {
+                RefuseOccupied(location, db);
                 Build(db, user);
             } catch (const DatabaseError &e) {
-                failure = QString::fromUtf8(e.what());
+                failure = e.Message();
             }
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
-    if (!failure.isEmpty()) {
+    if (failure.isEmpty())
+        return;
+    if (!server) {
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(path + suffix);
-        throw DatabaseError(failure);
+            QFile::remove(location + suffix);
     }
+    throw DatabaseError(failure);
 }
 
-Schema::Verdict Schema::Examine(QSqlDatabase db)
+Schema::Verdict ExamineServer(QSqlDatabase db)
+{
+    QSqlQuery marks(db);
+    if (!marks.exec(QStringLiteral("SELECT idaplikasi, versiskema FROM tblaplikasi")) || !marks.next())
+        return Schema::Verdict::NotOurs;
+    if (marks.value(0).toInt() != Schema::ApplicationId || marks.value(1).toInt() < 1)
+        return Schema::Verdict::NotOurs;
+    if (marks.value(1).toInt() > Schema::Version)
+        return Schema::Verdict::TooNew;
+    marks.finish();
+    QSqlQuery objects(db);
+    objects.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()"
+                                   " AND lower(table_name) = ANY (string_to_array(?, ','))"));
+    objects.bindValue(0, ProgramObjects.join(QLatin1Char(',')));
+    if (!objects.exec() || !objects.next())
+        return Schema::Verdict::Damaged;
+    return objects.value(0).toInt() == ProgramObjects.size() ? Schema::Verdict::Ours : Schema::Verdict::Damaged;
+}
+
+Schema::Verdict ExamineFile(QSqlDatabase db)
 {
     try {
         const QVariant applicationId = Scalar(db, QStringLiteral("PRAGMA application_id"));
         const QVariant version = Scalar(db, QStringLiteral("PRAGMA user_version"));
-        if (!applicationId.isValid() || applicationId.toInt() != ApplicationId || !version.isValid()
+        if (!applicationId.isValid() || applicationId.toInt() != Schema::ApplicationId || !version.isValid()
             || version.toInt() < 1)
-            return Verdict::NotOurs;
-        if (version.toInt() > Version)
-            return Verdict::TooNew;
+            return Schema::Verdict::NotOurs;
+        if (version.toInt() > Schema::Version)
+            return Schema::Verdict::TooNew;
         // The marks sit in the file's header; reading the catalogue also proves the pages behind it.
-        const QVariant objects = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN"
-                                                           " ('tblidentitas', 'tbltahunajaran', 'tblkelas', 'tblsiswa',"
-                                                           " 'tblmutasi', 'tblJenisPembayaran', 'tblbilling', 'tblBank',"
-                                                           " 'tblgroup', 'tbluser', 'tblmenu', 'Qmutasi', 'Qbilling',"
-                                                           " 'Qmenu')"));
-        return objects.toInt() == 14 ? Verdict::Ours : Verdict::Damaged;
+        const QVariant objects = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) IN ('")
+                                                + ProgramObjects.join(QStringLiteral("', '")) + QStringLiteral("')"));
+        return objects.toInt() == ProgramObjects.size() ? Schema::Verdict::Ours : Schema::Verdict::Damaged;
     } catch (const DatabaseError &e) {
-        return e.IsBusy() ? Verdict::Locked : Verdict::Damaged;
+        return e.IsBusy() ? Schema::Verdict::Locked : Schema::Verdict::Damaged;
     }
+}
+
+} // namespace
+
+void Schema::CreateDatabase(const QString &location, const FirstUser &user)
+{
+    if (user.name.trimmed().isEmpty() || user.password.isEmpty())
+        throw DatabaseError(QStringLiteral("Nama dan password user pertama harus diisi."));
+    CreateAt(location, &user);
+}
+
+void Schema::CreateEmptyDatabase(const QString &location)
+{
+    CreateAt(location, nullptr);
+}
+
+Schema::Verdict Schema::Examine(QSqlDatabase db)
+{
+    return Dialect::IsPostgres(db) ? ExamineServer(db) : ExamineFile(db);
 }
 
 bool Schema::IsProgramDatabase(QSqlDatabase db)

@@ -6,7 +6,8 @@
 // The database file of this program: its schema, its marks and its initial content.
 namespace Schema {
 
-// Marks written into every database this program creates, so that it knows its own files.
+// Marks written into every database this program creates, so that it knows its own
+// (SQLite: the file header's application id and user version; PostgreSQL: the table tblaplikasi).
 constexpr int ApplicationId = 0x44525641;  // "DRVA"
 constexpr int Version = 1;
 
@@ -17,10 +18,14 @@ struct FirstUser
     QString fullName;
 };
 
-// Writes a new database at path: tables, views, indexes, the group "Administrator"
-// with every right, and the first user of that group. Refuses an existing file.
-// Throws DatabaseError on failure and leaves no file behind.
-void CreateDatabase(const QString &path, const FirstUser &user);
+// Writes a new database at the location (a file path, or a server database as
+// "postgresql://user@host:port/name"): tables, views, indexes, the group
+// "Administrator" with every right, and the first user of that group. Refuses an
+// existing file or a server database that holds tables. Throws DatabaseError on
+// failure and leaves nothing behind.
+void CreateDatabase(const QString &location, const FirstUser &user);
+// The same without any rows: the target of a copy.
+void CreateEmptyDatabase(const QString &location);
 
 // What an open connection holds.
 enum class Verdict {

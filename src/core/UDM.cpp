@@ -1,5 +1,7 @@
 #include "UDM.h"
 
+#include "DatabaseLocation.h"
+#include "Dialect.h"
 #include "Password.h"
 #include "Schema.h"
 #include "ViewColumns.h"
@@ -131,13 +133,20 @@ QString TDM::Refusal(const QString &path) const
     return QString();
 }
 
-bool TDM::OpenChecked(const QString &absolutePath)
+bool TDM::OpenChecked(const QString &location)
 {
-    QSqlDatabase db = Koneksi();
-    db.setDatabaseName(absolutePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    const bool server = DatabaseLocation::IsServer(location);
+    QSqlDatabase db;
+    try {
+        db = DatabaseLocation::Prepare(connectionName_, location, BusyTimeoutMs);
+    } catch (const DatabaseError &e) {
+        connectionFailure_ = e.Message();
+        return false;
+    }
     if (!db.open()) {
-        connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + db.lastError().text();
+        const QString text = db.lastError().text();
+        connectionFailure_ = server ? DatabaseLocation::ServerOpenFailure(text)
+                                    : QStringLiteral("Database tidak bisa dibuka: ") + text;
         return false;
     }
     const Schema::Verdict verdict = Schema::Examine(db);
@@ -146,9 +155,9 @@ bool TDM::OpenChecked(const QString &absolutePath)
         db.close();
         return false;
     }
-    QSqlQuery foreignKeys(db);
-    if (!foreignKeys.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
-        connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + foreignKeys.lastError().text();
+    const QSqlError session = Dialect::StartSession(db, BusyTimeoutMs);
+    if (session.isValid()) {
+        connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + session.text();
         db.close();
         return false;
     }
@@ -161,17 +170,18 @@ QString TDM::ConnectionFailureMessage(const QString &path) const
            + connectionFailure_;
 }
 
-bool TDM::ConnectDatabase(const QString &path)
+bool TDM::ConnectDatabase(const QString &location)
 {
     Disconnect();
-    connectionFailure_ = Refusal(path);
+    const bool server = DatabaseLocation::IsServer(location);
+    connectionFailure_ = server ? QString() : Refusal(location);
     if (!connectionFailure_.isEmpty())
         return false;
-    const QString absolutePath = QFileInfo(path).absoluteFilePath();
-    if (!OpenChecked(absolutePath))
+    const QString target = server ? location.trimmed() : QFileInfo(location).absoluteFilePath();
+    if (!OpenChecked(target))
         return false;
     connectionFailure_.clear();
-    CurrentDatabasePath = absolutePath;
+    CurrentDatabasePath = target;
     return true;
 }
 

@@ -16,10 +16,12 @@ public:
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
 
-    // Closes the connection, then opens the file at path. True only for a database
-    // of this program that can be read and written; otherwise the connection stays
-    // closed, the file untouched, and ConnectionFailure() says why.
-    bool ConnectDatabase(const QString &path);
+    // Closes the connection, then opens the database at the location: a file path, or
+    // a server database "postgresql://user@host:port/name" (see DatabaseLocation).
+    // True only for a database of this program that can be read and written;
+    // otherwise the connection stays closed, the file untouched, and
+    // ConnectionFailure() says why.
+    bool ConnectDatabase(const QString &location);
     QString ConnectionFailure() const { return connectionFailure_; }
     // The message for a failed ConnectDatabase: the failure, the path and why.
     QString ConnectionFailureMessage(const QString &path) const;
@@ -72,7 +74,7 @@ public:
 
 private:
     QString Refusal(const QString &path) const;
-    bool OpenChecked(const QString &absolutePath);
+    bool OpenChecked(const QString &location);
 
     QString connectionName_;
     QString connectionFailure_;
