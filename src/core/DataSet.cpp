@@ -144,6 +144,9 @@ DataSet::Statement DataSet::Prepare() const
             while (end < text.size() && IsNameChar(text.at(end)))
                 ++end;
             statement.parameterOrder.append(text.mid(i + 1, end - i - 1).toLower());
+            // "like:p" must not become "like$1", which PostgreSQL reads as one name.
+            if (!statement.sql.isEmpty() && IsNameChar(statement.sql.back()))
+                statement.sql.append(QLatin1Char(' '));
             statement.sql.append(QLatin1Char('?'));
             i = end - 1;
             continue;

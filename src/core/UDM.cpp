@@ -19,6 +19,7 @@ QString CurrentDatabasePath;
 
 namespace {
 const QString DatabaseKey = QStringLiteral("Database/Path");
+const QString ReportFolderKey = QStringLiteral("Laporan/Folder");
 const QString NotOurDatabaseText = QStringLiteral("File ini bukan database Aplikasi Pembayaran Sekolah Dorvana.");
 }
 
@@ -199,6 +200,22 @@ bool SaveConfiguredDatabasePath(const QString &path)
 {
     QSettings settings(ConfigFilePath(), QSettings::IniFormat);
     settings.setValue(DatabaseKey, path);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString ConfiguredReportFolder()
+{
+    return QSettings(ConfigFilePath(), QSettings::IniFormat).value(ReportFolderKey).toString();
+}
+
+bool SaveConfiguredReportFolder(const QString &folder)
+{
+    QSettings settings(ConfigFilePath(), QSettings::IniFormat);
+    if (folder.isEmpty())
+        settings.remove(ReportFolderKey);
+    else
+        settings.setValue(ReportFolderKey, folder);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

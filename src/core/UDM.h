@@ -90,6 +90,10 @@ extern QString CurrentDatabasePath;
 QString ConfigFilePath();
 QString ConfiguredDatabasePath();
 bool SaveConfiguredDatabasePath(const QString &path);
+// main.ini, section [Laporan], key Folder: the folder of the school's own report
+// templates, for desks that share one on the network (empty when not set).
+QString ConfiguredReportFolder();
+bool SaveConfiguredReportFolder(const QString &folder);
 // The file opened at start: the one main.ini names, whatever state it is in, and
 // only when it names none, Database/DEMODorvana.db under the working directory.
 QString StartupDatabasePath();

@@ -1,5 +1,7 @@
 #include "UDMReport.h"
 
+#include "DatabaseLocation.h"
+
 #include "Dialogs.h"
 #include "UDM.h"
 #include "engine/ReportError.h"
@@ -46,8 +48,13 @@ QStringList TDMReport::TemplateNames()
 
 QString TDMReport::OverrideFolder()
 {
+    const QString configured = ConfiguredReportFolder();
+    if (!configured.isEmpty())
+        return configured;
     if (CurrentDatabasePath.isEmpty())
         return {};
+    if (DatabaseLocation::IsServer(CurrentDatabasePath))
+        return QFileInfo(ConfigFilePath()).dir().filePath(QStringLiteral("Laporan"));
     return QFileInfo(CurrentDatabasePath).dir().filePath(QStringLiteral("Laporan"));
 }
 

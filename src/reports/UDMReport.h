@@ -48,7 +48,9 @@ public:
     ReportDataSet DBTunggakan;
 
     static QStringList TemplateNames();
-    // The folder whose files override the built-in templates.
+    // The folder whose files override the built-in templates: main.ini's [Laporan]
+    // Folder when set, else "Laporan" beside the database file, or beside main.ini
+    // for a server database.
     static QString OverrideFolder();
 
     // The template of that name, loaded on first use (and again when its file changed).

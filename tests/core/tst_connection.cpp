@@ -101,7 +101,9 @@ void TestCore::connectRefusesWhatIsNotOurDatabase()
     } else if (kind == QLatin1String("foreign")) {
         MakeForeignDatabase(path);
     } else if (kind == QLatin1String("damaged")) {
-        QFile own(world.DatabasePath());
+        const QString whole = dir.filePath(QStringLiteral("utuh.db"));
+        Schema::CreateDatabase(whole, {"kasir", "x", "Kasir"});
+        QFile own(whole);
         QVERIFY(own.open(QIODevice::ReadOnly));
         WriteFile(path, own.read(100) + QByteArray(4096, '\xAB'));
     } else if (kind == QLatin1String("locked")) {

@@ -37,7 +37,7 @@ void TestCore::dataSetBindsParametersByName()
     QCOMPARE(q.FieldByName(QStringLiteral("teks")).AsString(), QStringLiteral(":bukan"));
     QCOMPARE(q.FieldByName(QStringLiteral("tgl")).AsString(), QStringLiteral("2026-12-12"));
     QCOMPARE(q.FieldByName(QStringLiteral("tgl")).AsDate(), QDate(2026, 12, 12));
-    QCOMPARE(q.FieldByName(QStringLiteral("flag")).AsInteger(), 1);
+    QVERIFY(q.FieldByName(QStringLiteral("flag")).AsBoolean());
 
     // Changing the statement forgets the old parameters.
     q.Clear();

@@ -1,5 +1,6 @@
 #include "TestCore.h"
 
+#include "DatabaseLocation.h"
 #include "Driver.h"
 #include "Ids.h"
 #include "Log.h"
@@ -37,8 +38,7 @@ int BanksSeenElsewhere(const QString &path)
 {
     int count = -1;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
-        db.setDatabaseName(path);
+        QSqlDatabase db = DatabaseLocation::Prepare(QStringLiteral("elsewhere"), path, 1000);
         db.open();
         QSqlQuery query(db);
         if (query.exec(QStringLiteral("SELECT COUNT(*) FROM tblBank")) && query.next())
@@ -127,6 +127,8 @@ void TestCore::nestedTransactionsCommitOnceAndFailWhole()
 
 void TestCore::aReadThatFailsPartWayIsAnError()
 {
+    if (TestWorld::OnServer())
+        QSKIP("a damaged page is a fault of the database file");
     TestWorld world;
     const QString year = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
     const QString placement = world.AddPlacement(world.AddStudent(QStringLiteral("1001"), QStringLiteral("Ani")),
@@ -259,9 +261,9 @@ void TestCore::listsLeaveThePhotosBehind()
         QVERIFY(query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(view)));
         QStringList columns;
         for (int i = 0; i < query.record().count(); ++i)
-            columns.append(query.record().fieldName(i));
-        columns.removeAll(QStringLiteral("Foto"));
-        QCOMPARE(listed.split(QStringLiteral(", ")), columns);
+            columns.append(query.record().fieldName(i).toLower());
+        columns.removeAll(QStringLiteral("foto"));
+        QCOMPARE(listed.toLower().split(QStringLiteral(", ")), columns);
     }
     for (DataSet *list : world.Dm().DataSets()) {
         QVERIFY2(!list->SQLText().contains(QStringLiteral("Foto"), Qt::CaseInsensitive), qPrintable(list->Name()));

@@ -66,7 +66,13 @@ void TestCore::viewsHaveTheirColumnsInOrder()
     QFETCH(QString, view);
     QFETCH(QStringList, columns);
     TestWorld world;
-    QCOMPARE(ColumnsOf(world.Dm(), view), columns);
+    // PostgreSQL folds the names to lower case; fields are looked up without regard to it.
+    const auto lower = [](QStringList names) {
+        for (QString &name : names)
+            name = name.toLower();
+        return names;
+    };
+    QCOMPARE(lower(ColumnsOf(world.Dm(), view)), lower(columns));
     if (view == QLatin1String("Qbilling"))
         QCOMPARE(columns.size(), 53);
     if (view == QLatin1String("Qmutasi"))
@@ -193,6 +199,11 @@ void TestCore::initialContentHasAdministratorWithEveryRight()
     QVERIFY(Password::Verify(stored, TestAdminPassword));
     QVERIFY(!Password::Verify(stored, TestAdminPassword.toUpper()));
 
+    if (TestWorld::OnServer()) {
+        QCOMPARE(world.Scalar("SELECT idaplikasi FROM tblaplikasi").toInt(), Schema::ApplicationId);
+        QCOMPARE(world.Scalar("SELECT versiskema FROM tblaplikasi").toInt(), Schema::Version);
+        return;
+    }
     QCOMPARE(world.Scalar("PRAGMA application_id").toInt(), Schema::ApplicationId);
     QCOMPARE(world.Scalar("PRAGMA user_version").toInt(), Schema::Version);
     QCOMPARE(world.Scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
@@ -218,6 +229,12 @@ void TestCore::textComparisonsIgnoreLetterCase()
 void TestCore::creatingOverAnExistingFileIsRefused()
 {
     TestWorld world;
+    if (TestWorld::OnServer()) {
+        // A server database that holds tables is no place for a new school.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Schema::CreateDatabase(world.DatabasePath(), {"x", "y", "z"}));
+        QCOMPARE(world.Scalar("SELECT COUNT(*) FROM tbluser").toInt(), 1);
+        return;
+    }
     const QByteArray before = [&] {
         QFile f(world.DatabasePath());
         f.open(QIODevice::ReadOnly);

@@ -71,8 +71,7 @@ void TestMaintenance::testPrintSwallowsAFaultyTemplate()
 {
     TestWorld world;
     TDMReport reports;
-    QVERIFY(QDir(world.FolderPath()).mkpath(QStringLiteral("Laporan")));
-    QFile broken(QDir(world.FolderPath()).filePath(QStringLiteral("Laporan/TesPrint.xml")));
+    QFile broken(QDir(world.TemplateFolder()).filePath(QStringLiteral("TesPrint.xml")));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("<report><band kind=\"reportTitle\"><text>[1 +]</text></band></report>");
     broken.close();

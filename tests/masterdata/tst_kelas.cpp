@@ -35,9 +35,8 @@ void TestMasterData::kelasAddChangeDelete()
     QCOMPARE(ui.Mode(), QStringLiteral("view"));
     QCOMPARE(window.focusWidget(), window.BtnTambah);
     QCOMPARE(window.EKelas->text(), QString());
-    QCOMPARE(Column(world, "SELECT typeof(tingkat) || ' ' || tingkat || ' ' || keteranganKelas FROM tblkelas"
-                           " WHERE kelas='X-A'"),
-             QStringList{"integer 10 Kelas 10 A"});
+    QCOMPARE(Column(world, "SELECT tingkat || ' ' || keteranganKelas FROM tblkelas WHERE kelas='X-A'"),
+             QStringList{"10 Kelas 10 A"});
     // Grade 10 comes after grade 9: the list sorts by the number.
     QCOMPARE(ui.GridColumn(2), (QStringList{"VII-A", "IX-A", "X-A"}));
 

@@ -22,7 +22,7 @@ QStringList StoredYears(TestWorld &world)
 
 QStringList ActiveYears(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT TahunAjaran || ' ' || semester FROM tbltahunajaran WHERE Aktif=1"));
+    return Column(world, QStringLiteral("SELECT TahunAjaran || ' ' || semester FROM tbltahunajaran WHERE Aktif=true"));
 }
 
 } // namespace
@@ -54,9 +54,10 @@ void TestMasterData::periodeAddChangeDelete()
     QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"message: Data Sudah Disimpan!"});
     QCOMPARE(ui.Mode(), QStringLiteral("view"));
     QCOMPARE(window.EPeriode->text(), QStringLiteral("2027/2028"));
-    QCOMPARE(Column(world, "SELECT semester || ' ' || Mulai || ' ' || Akhir || ' ' || DateAdd || ' ' || Aktif"
+    QCOMPARE(Column(world, "SELECT semester || ' ' || Mulai || ' ' || Akhir || ' ' || DateAdd || ' '"
+                           " || CASE WHEN Aktif THEN 'aktif' ELSE 'tidak' END"
                            " FROM tbltahunajaran WHERE TahunAjaran='2027/2028'"),
-             QStringList{"GENAP 2027-07-12 2027-12-18 2026-12-12 0"});
+             QStringList{"GENAP 2027-07-12 2027-12-18 2026-12-12 tidak"});
     QCOMPARE(ui.GridColumn(1), (QStringList{"2026/2027", "2027/2028"}));
     QCOMPARE(ui.GridColumn(7), (QStringList{"Aktif", "Tidak Aktif"}));
 

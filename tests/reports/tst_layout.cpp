@@ -419,8 +419,7 @@ void TestReports::templateBesideTheDatabaseOverridesTheBuiltIn()
     TestWorld world;
     TDMReport reports;
     QVERIFY(reports.Prepare(QStringLiteral("TesPrint")).TextDump().contains(QStringLiteral("SMP CONTOH NUSANTARA")));
-    QVERIFY(QDir(world.FolderPath()).mkpath(QStringLiteral("Laporan")));
-    QFile file(QDir(world.FolderPath()).filePath(QStringLiteral("Laporan/TesPrint.xml")));
+    QFile file(QDir(world.TemplateFolder()).filePath(QStringLiteral("TesPrint.xml")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(R"(<report><page width="100" height="50"/><band kind="reportTitle" height="10">)"
                R"(<text x="0" y="0" w="80" h="6">SEKOLAH KAMI [Date]</text></band></report>)");

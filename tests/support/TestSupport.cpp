@@ -1,31 +1,124 @@
 #include "TestSupport.h"
 
+#include "DatabaseLocation.h"
+#include "Dialect.h"
 #include "Ids.h"
 #include "MenuItems.h"
 #include "Password.h"
 #include "Schema.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+const Schema::FirstUser TestAdmin{TestAdminUser, TestAdminPassword, QStringLiteral("Admin Sekolah")};
+const QString TemplateDatabase = QStringLiteral("dorvana_template");
+
+// A connection to the test server's maintenance database, for creating and dropping worlds.
+QSqlDatabase ServerAdmin()
+{
+    const QString name = QStringLiteral("test-server-admin");
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(qEnvironmentVariable("DORVANA_TEST_PGHOST"));
+        db.setPort(qEnvironmentVariableIntValue("DORVANA_TEST_PGPORT"));
+        db.setUserName(qEnvironmentVariable("DORVANA_TEST_PGUSER"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open())
+            qFatal("the test server does not answer: %s", qPrintable(db.lastError().text()));
+    }
+    return QSqlDatabase::database(name);
+}
+
+void RunOnServer(const QString &sql)
+{
+    QSqlQuery query(ServerAdmin());
+    if (!query.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+}
+
+// The database every world on the server is copied from, built once per test run.
+void EnsureTemplate()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    RunOnServer(QStringLiteral("SELECT pg_advisory_lock(8421)"));
+    QSqlQuery exists(ServerAdmin());
+    exists.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(TemplateDatabase));
+    if (!exists.next()) {
+        RunOnServer(QStringLiteral("CREATE DATABASE %1").arg(TemplateDatabase));
+        Schema::CreateDatabase(TestWorld::ServerLocation(TemplateDatabase), TestAdmin);
+    }
+    RunOnServer(QStringLiteral("SELECT pg_advisory_unlock(8421)"));
+    ready = true;
+}
+
+QString NewServerDatabase()
+{
+    static int worlds = 0;
+    EnsureTemplate();
+    const QString name = QStringLiteral("w_%1_%2").arg(QCoreApplication::applicationPid()).arg(++worlds);
+    RunOnServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, TemplateDatabase));
+    return name;
+}
+
+} // namespace
+
+bool TestWorld::OnServer()
+{
+    return qEnvironmentVariable("DORVANA_TEST_BACKEND") == QLatin1String("QPSQL");
+}
+
+QString TestWorld::ServerLocation(const QString &database)
+{
+    return DatabaseLocation::ServerUrl({qEnvironmentVariable("DORVANA_TEST_PGHOST"),
+                                        qEnvironmentVariableIntValue("DORVANA_TEST_PGPORT"), database,
+                                        qEnvironmentVariable("DORVANA_TEST_PGUSER")});
+}
 
 TestWorld::TestWorld(const QDateTime &now) : clock(now)
 {
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     Dialogs::Install(&dialogs);
     Clock::Install(&clock);
-    Schema::CreateDatabase(DatabasePath(), {TestAdminUser, TestAdminPassword, QStringLiteral("Admin Sekolah")});
+    if (OnServer()) {
+        serverDatabase_ = NewServerDatabase();
+        location_ = ServerLocation(serverDatabase_);
+    } else {
+        location_ = dir_.filePath(QStringLiteral("test.db"));
+        Schema::CreateDatabase(location_, TestAdmin);
+    }
     dm_ = std::make_unique<TDM>();
-    if (!dm_->ConnectDatabase(DatabasePath()))
-        throw DatabaseError(QStringLiteral("test database did not open"));
+    if (!dm_->ConnectDatabase(location_))
+        throw DatabaseError(QStringLiteral("test database did not open: ") + dm_->ConnectionFailure());
     DM = dm_.get();
 }
 
 TestWorld::~TestWorld()
 {
+    if (namedTemplateFolder_)
+        SaveConfiguredReportFolder(QString());
     dm_.reset();
+    if (!serverDatabase_.isEmpty())
+        RunOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase_));
     Dialogs::Install(nullptr);
     Clock::Install(nullptr);
+}
+
+QString TestWorld::TemplateFolder()
+{
+    const QString folder = QDir(FolderPath()).filePath(QStringLiteral("Laporan"));
+    QDir().mkpath(folder);
+    if (OnServer()) {
+        SaveConfiguredReportFolder(folder);
+        namedTemplateFolder_ = true;
+    }
+    return folder;
 }
 
 void TestWorld::UseBusyTimeout(int milliseconds)
@@ -35,11 +128,23 @@ void TestWorld::UseBusyTimeout(int milliseconds)
         throw DatabaseError(QStringLiteral("test database did not open"));
 }
 
-OtherDeskLock::OtherDeskLock(const QString &path) : connectionName_(QStringLiteral("other-desk-") + Ids::NewId())
+// On the server the other desk locks every table against writing; reading stays possible, as on SQLite.
+OtherDeskLock::OtherDeskLock(const QString &location) : connectionName_(QStringLiteral("other-desk-") + Ids::NewId())
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(path);
-    if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")))
+    QSqlDatabase db = DatabaseLocation::Prepare(connectionName_, location, 5000);
+    bool locked = db.open();
+    if (locked && Dialect::IsPostgres(db)) {
+        QSqlQuery tables(db);
+        tables.exec(QStringLiteral("SELECT string_agg(tablename, ', ') FROM pg_tables WHERE schemaname = current_schema()"));
+        tables.next();
+        const QString all = tables.value(0).toString();
+        tables.finish();
+        locked = QSqlQuery(db).exec(QStringLiteral("BEGIN"))
+                 && QSqlQuery(db).exec(QStringLiteral("LOCK TABLE ") + all + QStringLiteral(" IN EXCLUSIVE MODE"));
+    } else if (locked) {
+        locked = QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    if (!locked)
         throw DatabaseError(QStringLiteral("the other desk could not lock the database"));
 }
 
@@ -63,7 +168,7 @@ void OtherDeskLock::Release()
 
 void TestWorld::InjectFault(const QString &name, const QString &table, const QString &event, const QString &condition)
 {
-    if (dm_->Koneksi().driverName() == QLatin1String("QPSQL")) {
+    if (OnServer()) {
         Exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1' USING ERRCODE = '23000';"
                             " END $$ LANGUAGE plpgsql")
                  .arg(name));
@@ -77,7 +182,7 @@ void TestWorld::InjectFault(const QString &name, const QString &table, const QSt
 
 void TestWorld::RemoveFault(const QString &name, const QString &table)
 {
-    if (dm_->Koneksi().driverName() == QLatin1String("QPSQL")) {
+    if (OnServer()) {
         Exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
         Exec(QStringLiteral("DROP FUNCTION %1()").arg(name));
         return;
@@ -85,26 +190,32 @@ void TestWorld::RemoveFault(const QString &name, const QString &table)
     Exec(QStringLiteral("DROP TRIGGER %1").arg(name));
 }
 
+// Statements without values run unprepared: PostgreSQL prepares no definitions (CREATE, ALTER).
+QSqlQuery TestWorld::Run(const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase db = dm_->Koneksi();
+    QSqlQuery query(db);
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(sql);
+    } else if (query.prepare(sql)) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, Dialect::ToDatabase(db, values.at(i)));
+        done = query.exec();
+    }
+    if (!done)
+        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + sql);
+    return query;
+}
+
 void TestWorld::Exec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(dm_->Koneksi());
-    if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text());
+    Run(sql, values);
 }
 
 QVariant TestWorld::Scalar(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(dm_->Koneksi());
-    if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text());
+    QSqlQuery query = Run(sql, values);
     return query.next() ? query.value(0) : QVariant();
 }
 
@@ -113,7 +224,7 @@ QString TestWorld::AddYear(const QString &year, const QString &semester, bool ac
     const QString id = Ids::NewId();
     Exec(QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Mulai, Akhir, DateAdd, Aktif)"
                         " VALUES (?, ?, ?, '2026-07-13', '2026-12-19', '2026-06-20', ?)"),
-         {id, year, semester, active ? 1 : 0});
+         {id, year, semester, active});
     return id;
 }
 
@@ -175,7 +286,7 @@ void TestWorld::AddGroup(const QString &group, const QList<int> &deniedTags)
     for (const MenuItemInfo &item : MainMenuItems) {
         Exec(QStringLiteral("INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, ?)"),
              {group, QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption), item.tag, item.level,
-              deniedTags.contains(item.tag) ? 0 : 1});
+              !deniedTags.contains(item.tag)});
     }
 }
 

@@ -5,20 +5,24 @@
 #include "FakeDialogs.h"
 #include "UDM.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <memory>
 
 // A test's world: Indonesian regional settings, the fake dialogs, a fixed clock,
-// and a fresh database of the real schema in a temporary folder, connected
-// through a data module that is the program's DM.
+// and a fresh database of the real schema, connected through a data module that
+// is the program's DM. The database is a file in a temporary folder, or, when
+// DORVANA_TEST_BACKEND is QPSQL, a database of its own on the test server that
+// scripts/pg-test-server.sh started (DORVANA_TEST_PGHOST, _PGPORT, _PGUSER).
 class TestWorld
 {
 public:
     explicit TestWorld(const QDateTime &now = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0)));
     ~TestWorld();
 
-    QString DatabasePath() const { return dir_.filePath(QStringLiteral("test.db")); }
+    // The location TDM::ConnectDatabase takes: the file's path or the server address.
+    QString DatabasePath() const { return location_; }
     QString FolderPath() const { return dir_.path(); }
     TDM &Dm() { return *dm_; }
 
@@ -37,6 +41,15 @@ public:
     void AddGroup(const QString &group, const QList<int> &deniedTags = {});
     QString AddUser(const QString &user, const QString &password, const QString &fullName, const QString &group);
 
+    // Whether the tests run on the PostgreSQL server, and a database's address there.
+    static bool OnServer();
+    static QString ServerLocation(const QString &database);
+
+    // The folder whose templates override the built-in ones for this world's database:
+    // "Laporan" beside the file, or on the server the folder main.ini names, which
+    // this sets to one in the world's temporary folder (and clears at the end).
+    QString TemplateFolder();
+
     // Connects the data module again, waiting at most this long for another desk's lock.
     void UseBusyTimeout(int milliseconds);
 
@@ -52,16 +65,22 @@ public:
     QVariant Scalar(const QString &sql, const QVariantList &values = {});
 
 private:
+    QSqlQuery Run(const QString &sql, const QVariantList &values);
+
     QTemporaryDir dir_;
+    QString location_;
+    QString serverDatabase_;
+    bool namedTemplateFolder_ = false;
     std::unique_ptr<TDM> dm_;
 };
 
 // Another desk's connection to a database that holds its write lock (BEGIN
-// IMMEDIATE) until it is released or goes away.
+// IMMEDIATE; on the server, tables locked against writing) until it is released
+// or goes away.
 class OtherDeskLock
 {
 public:
-    explicit OtherDeskLock(const QString &path);
+    explicit OtherDeskLock(const QString &location);
     ~OtherDeskLock();
     void Release();
 
