@@ -1,6 +1,7 @@
 #include "DataSet.h"
 
 #include "Dialect.h"
+#include "Ids.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -395,4 +396,70 @@ void TransactionGuard::Commit()
     if (!db_.commit())
         throw DatabaseError::FromDriver(db_.lastError(), db_, QStringLiteral("Transaksi"), QStringLiteral("COMMIT"));
     done_ = true;
+}
+
+bool TransactionGuard::IsOpen(const QSqlDatabase &db)
+{
+    return OpenTransactions().value(db.connectionName()).depth > 0;
+}
+
+namespace {
+
+bool KeyTaken(const QSqlDatabase &db, const QString &table, const QString &keyColumn, const QString &key)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn));
+    query.bindValue(0, key);
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+// Inside a transaction PostgreSQL refuses every statement after a failed one; a
+// savepoint lets the action go on after a taken key.
+class KeySavepoint
+{
+public:
+    explicit KeySavepoint(QSqlDatabase db)
+        : db_(std::move(db)), used_(Dialect::IsPostgres(db_) && TransactionGuard::IsOpen(db_))
+    {
+        Run(QStringLiteral("SAVEPOINT new_key"));
+    }
+    void Release() { Run(QStringLiteral("RELEASE SAVEPOINT new_key")); }
+    void RollBack() { Run(QStringLiteral("ROLLBACK TO SAVEPOINT new_key")); }
+
+private:
+    void Run(const QString &sql)
+    {
+        QSqlQuery query(db_);
+        if (used_ && !query.exec(sql))
+            throw DatabaseError::FromDriver(query.lastError(), db_, QStringLiteral("Transaksi"), sql);
+    }
+
+    QSqlDatabase db_;
+    bool used_;
+};
+
+constexpr int KeyAttempts = 50;
+
+} // namespace
+
+int ExecInsertWithNewKey(DataSet &insert, const QString &keyParameter, const QString &table, const QString &keyColumn)
+{
+    const QSqlDatabase db = insert.Connection();
+    for (int attempt = 1;; ++attempt) {
+        const QString key = Ids::NewId();
+        insert.ParamByName(keyParameter, key);
+        KeySavepoint savepoint(db);
+        try {
+            const int changed = insert.ExecSQL();
+            savepoint.Release();
+            return changed;
+        } catch (const DatabaseError &e) {
+            if (!e.IsConstraint() || attempt == KeyAttempts)
+                throw;
+            savepoint.RollBack();
+            if (!KeyTaken(db, table, keyColumn, key))
+                throw;
+            Ids::KeyTaken(key);
+        }
+    }
 }

@@ -131,6 +131,8 @@ public:
     ~TransactionGuard();
     void Commit();
     bool Outermost() const { return outermost_; }
+    // Whether an action's transaction is open on the connection.
+    static bool IsOpen(const QSqlDatabase &db);
 
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
@@ -140,3 +142,9 @@ private:
     bool outermost_ = false;
     bool done_ = false;
 };
+
+// Runs an insert whose key parameter takes a fresh Ids::NewId(). Keys come from each
+// desk's clock, so two desks can draw the same one in the same millisecond; when the
+// key turns out to be taken, the insert runs again with a new one. Any other refusal
+// is raised as it came. The rows it changed.
+int ExecInsertWithNewKey(DataSet &insert, const QString &keyParameter, const QString &table, const QString &keyColumn);

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 
+#include <QRandomGenerator>
+
 namespace {
 QDateTime lastIssued;
 // A clock set back further than this is not waited for: the ids continue from the last one.
@@ -24,4 +26,14 @@ QString Ids::NewId()
     }
     lastIssued = now;
     return now.toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+}
+
+void Ids::KeyTaken(const QString &key)
+{
+    const QDateTime taken = QDateTime::fromString(key, QStringLiteral("yyyyMMddhhmmsszzz"));
+    if (!taken.isValid())
+        return;
+    const QDateTime later = taken.addMSecs(QRandomGenerator::global()->bounded(1, 25));
+    if (!lastIssued.isValid() || later > lastIssued)
+        lastIssued = later;
 }

@@ -18,7 +18,6 @@ TDM *DM = nullptr;
 QString CurrentDatabasePath;
 
 namespace {
-const QString DatabaseKey = QStringLiteral("Database/Path");
 const QString ReportFolderKey = QStringLiteral("Laporan/Folder");
 const QString NotOurDatabaseText = QStringLiteral("File ini bukan database Aplikasi Pembayaran Sekolah Dorvana.");
 }
@@ -193,13 +192,37 @@ QString ConfigFilePath()
 
 QString ConfiguredDatabasePath()
 {
-    return QSettings(ConfigFilePath(), QSettings::IniFormat).value(DatabaseKey).toString();
+    QSettings settings(ConfigFilePath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Database"));
+    if (settings.value(QStringLiteral("Driver")).toString().compare(QLatin1String(Dialect::PostgresDriver),
+                                                                     Qt::CaseInsensitive) != 0)
+        return settings.value(QStringLiteral("Path")).toString();
+    return DatabaseLocation::ServerUrl({settings.value(QStringLiteral("Host")).toString(),
+                                        settings.value(QStringLiteral("Port")).toInt(),
+                                        settings.value(QStringLiteral("Name")).toString(),
+                                        settings.value(QStringLiteral("User")).toString()});
 }
 
-bool SaveConfiguredDatabasePath(const QString &path)
+// A server is written as its parts, never with a password.
+bool SaveConfiguredDatabasePath(const QString &location)
 {
     QSettings settings(ConfigFilePath(), QSettings::IniFormat);
-    settings.setValue(DatabaseKey, path);
+    settings.beginGroup(QStringLiteral("Database"));
+    for (const char *key : {"Driver", "Path", "Host", "Port", "Name", "User"})
+        settings.remove(QLatin1String(key));
+    DatabaseLocation::Server server;
+    if (DatabaseLocation::IsServer(location) && DatabaseLocation::ParseServer(location, &server).isEmpty()) {
+        settings.setValue(QStringLiteral("Driver"), QLatin1String(Dialect::PostgresDriver));
+        settings.setValue(QStringLiteral("Host"), server.host);
+        if (server.port > 0)
+            settings.setValue(QStringLiteral("Port"), server.port);
+        settings.setValue(QStringLiteral("Name"), server.name);
+        settings.setValue(QStringLiteral("User"), server.user);
+    } else {
+        settings.setValue(QStringLiteral("Driver"), QLatin1String(Dialect::SqliteDriver));
+        settings.setValue(QStringLiteral("Path"), location);
+    }
+    settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -86,10 +86,12 @@ extern TDM *DM;
 // The database file the program is connected to (empty when none).
 extern QString CurrentDatabasePath;
 
-// main.ini beside the executable, section [Database], key Path.
+// main.ini beside the executable, section [Database]: Driver QSQLITE (the default)
+// with Path, or Driver QPSQL with Host, Port, Name and User. Read and written as a
+// location (a path or a server address); the password never goes there.
 QString ConfigFilePath();
 QString ConfiguredDatabasePath();
-bool SaveConfiguredDatabasePath(const QString &path);
+bool SaveConfiguredDatabasePath(const QString &location);
 // main.ini, section [Laporan], key Folder: the folder of the school's own report
 // templates, for desks that share one on the network (empty when not set).
 QString ConfiguredReportFolder();

@@ -3,7 +3,6 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
-#include "Ids.h"
 #include "KeyNavigation.h"
 #include "Password.h"
 #include "UDM.h"
@@ -233,12 +232,11 @@ void TFrmUser::InsertUser()
         users.Clear();
         users.Add(QStringLiteral("INSERT INTO tbluser (iduser,duser,dpassword,NamaLengkap,dgroup)"));
         users.Add(QStringLiteral("VALUES (:idu,:du,:dp,:Nama,:dg)"));
-        users.ParamByName(QStringLiteral("idu"), Ids::NewId())
-            .ParamByName(QStringLiteral("du"), Euser->text())
+        users.ParamByName(QStringLiteral("du"), Euser->text())
             .ParamByName(QStringLiteral("dp"), Password::Hash(Epassword->text()))
             .ParamByName(QStringLiteral("Nama"), ENama->text())
             .ParamByName(QStringLiteral("dg"), CbGroup->currentText());
-        users.ExecSQL();
+        ExecInsertWithNewKey(users, QStringLiteral("idu"), QStringLiteral("tbluser"), QStringLiteral("iduser"));
     });
     if (outcome == WriteOutcome::Refused)
         dialogs().Message(QStringLiteral("Data User Sudah Ada !"));

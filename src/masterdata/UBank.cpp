@@ -1,6 +1,5 @@
 #include "UBank.h"
 
-#include "Ids.h"
 #include "UDM.h"
 
 #include <QGroupBox>
@@ -79,11 +78,10 @@ void TFrmBank::InsertBank()
         q.Add(QStringLiteral("INSERT INTO tblbank"));
         q.Add(QStringLiteral("(idBank,NamaBank,NoRekening,KeteranganBank)"));
         q.Add(QStringLiteral("VALUES (:idBank,:NamaBank,:NoRekening,:KeteranganBank)"));
-        q.ParamByName(QStringLiteral("idBank"), Ids::NewId());
         q.ParamByName(QStringLiteral("NamaBank"), Ebank->text());
         q.ParamByName(QStringLiteral("NoRekening"), ERekening->text());
         q.ParamByName(QStringLiteral("KeteranganBank"), Eketerangan->text());
-        return q.ExecSQL();
+        return ExecInsertWithNewKey(q, QStringLiteral("idBank"), QStringLiteral("tblBank"), QStringLiteral("idBank"));
     };
     FinishWrite(Write(insert), QStringLiteral("Data Sudah Disimpan"), QStringLiteral("Data Sudah Ada"), true);
 }

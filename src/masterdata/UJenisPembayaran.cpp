@@ -1,7 +1,6 @@
 #include "UJenisPembayaran.h"
 
 #include "Dialogs.h"
-#include "Ids.h"
 #include "UDM.h"
 
 #include <QComboBox>
@@ -102,9 +101,9 @@ void TFrmJenisPembayaran::InsertPaymentType()
         q.Add(QStringLiteral("INSERT INTO tblJenisPembayaran"));
         q.Add(QStringLiteral("(idJenisPembayaran,JenisPembayaran,itemPembayaran)"));
         q.Add(QStringLiteral("VALUES (:idJenisPembayaran,:JenisPembayaran,:itemPembayaran)"));
-        q.ParamByName(QStringLiteral("idJenisPembayaran"), Ids::NewId());
         BindItem(q);
-        return q.ExecSQL();
+        return ExecInsertWithNewKey(q, QStringLiteral("idJenisPembayaran"), QStringLiteral("tblJenisPembayaran"),
+                                    QStringLiteral("idJenisPembayaran"));
     };
     FinishWrite(Write(insert), QStringLiteral("Data Sudah Disimpan"), DuplicateText, true);
 }

@@ -1,6 +1,5 @@
 #include "UKelas.h"
 
-#include "Ids.h"
 #include "UDM.h"
 #include "U_ApEdit.h"
 
@@ -103,11 +102,10 @@ void TFrmKelas::InsertClass()
         q.Add(QStringLiteral("INSERT INTO tblkelas"));
         q.Add(QStringLiteral("(idKelas,tingkat,kelas,keteranganKelas)"));
         q.Add(QStringLiteral("VALUES (:idKelas,:tingkat,:kelas,:keteranganKelas)"));
-        q.ParamByName(QStringLiteral("idKelas"), Ids::NewId());
         q.ParamByName(QStringLiteral("tingkat"), grade);
         q.ParamByName(QStringLiteral("kelas"), EKelas->text());
         q.ParamByName(QStringLiteral("keteranganKelas"), EKeterangan->text());
-        return q.ExecSQL();
+        return ExecInsertWithNewKey(q, QStringLiteral("idKelas"), QStringLiteral("tblkelas"), QStringLiteral("idKelas"));
     };
     FinishWrite(grade.isValid() ? Write(insert) : WriteOutcome::Refused, QString(), RefusedText, true);
 }

@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
-#include "Ids.h"
 #include "UDM.h"
 
 #include <QComboBox>
@@ -159,13 +158,13 @@ void TFrmPeriode::InsertYear()
         q.Clear();
         q.Add(QStringLiteral("INSERT INTO tblTahunAjaran (idTahunAjaran,TahunAjaran,semester,Mulai,Akhir,DateAdd)"));
         q.Add(QStringLiteral("VALUES (:idTahunAjaran,:TahunAjaran,:semester,:Mulai,:Akhir,:DateAdd)"));
-        q.ParamByName(QStringLiteral("idTahunAjaran"), Ids::NewId());
         q.ParamByName(QStringLiteral("TahunAjaran"), EPeriode->text());
         q.ParamByName(QStringLiteral("semester"), CBSemester->currentText());
         q.ParamByName(QStringLiteral("Mulai"), DTPTahunMulai->date());
         q.ParamByName(QStringLiteral("Akhir"), DTPTahunAkhir->date());
         q.ParamByName(QStringLiteral("DateAdd"), Clock::Instance().Today());
-        return q.ExecSQL();
+        return ExecInsertWithNewKey(q, QStringLiteral("idTahunAjaran"), QStringLiteral("tblTahunAjaran"),
+                                    QStringLiteral("idTahunAjaran"));
     });
     FinishWrite(written, SavedText, RefusedText);
 }

@@ -87,4 +87,5 @@ private slots:
     void logHoldsCaughtFailuresAndNoSecret();
     void activeYearTakesBothSemestersOfItsText();
     void listsLeaveThePhotosBehind();
+    void keysStayUniqueAcrossDesks();
 };

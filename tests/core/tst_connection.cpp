@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -178,6 +179,17 @@ void TestCore::startupPathFollowsMainIni()
 
     QVERIFY(SaveConfiguredDatabasePath(world.DatabasePath()));
     QCOMPARE(StartupDatabasePath(), world.DatabasePath());
+
+    // A server is kept as its parts, and never with a password.
+    const QString server = QStringLiteral("postgresql://kasir@db.sekolah:5432/dorvana");
+    QVERIFY(SaveConfiguredDatabasePath(server));
+    QCOMPARE(StartupDatabasePath(), server);
+    QSettings settings(ini, QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("Database/Driver")).toString(), QStringLiteral("QPSQL"));
+    QCOMPARE(settings.value(QStringLiteral("Database/Host")).toString(), QStringLiteral("db.sekolah"));
+    QCOMPARE(settings.value(QStringLiteral("Database/Name")).toString(), QStringLiteral("dorvana"));
+    QVERIFY(!settings.contains(QStringLiteral("Database/Path")));
+    QVERIFY(!settings.contains(QStringLiteral("Database/Password")));
     QFile::remove(ini);
     QDir::setCurrent(previous);
 }

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -270,4 +271,25 @@ void TestCore::listsLeaveThePhotosBehind()
         if (list->SQLText().contains(QStringLiteral("Qbilling")) || list->SQLText().contains(QStringLiteral("Qmutasi")))
             QVERIFY2(!list->SQLText().contains(QLatin1Char('*')), qPrintable(list->Name()));
     }
+}
+
+// Four desks insert at once with keys from their clocks: every row arrives, none twice.
+void TestCore::keysStayUniqueAcrossDesks()
+{
+    TestWorld world;
+    constexpr int Desks = 4;
+    constexpr int Rows = 300;
+    std::vector<std::unique_ptr<QProcess>> desks;
+    for (int desk = 1; desk <= Desks; ++desk) {
+        desks.push_back(std::make_unique<QProcess>());
+        desks.back()->start(QStringLiteral(DORVANA_KEY_RACE),
+                            {world.DatabasePath(), QStringLiteral("MEJA%1-").arg(desk), QString::number(Rows)});
+    }
+    for (const auto &desk : desks) {
+        QVERIFY(desk->waitForFinished(120000));
+        QVERIFY2(desk->exitCode() == 0, desk->readAllStandardError().constData());
+    }
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblBank")).toInt(), Desks * Rows);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(DISTINCT idBank) FROM tblBank")).toInt(), Desks * Rows);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(DISTINCT NamaBank) FROM tblBank")).toInt(), Desks * Rows);
 }
