@@ -1,6 +1,8 @@
 #include "NewDatabase.h"
 
+#include "DatabaseCopy.h"
 #include "DatabaseError.h"
+#include "DatabaseLocation.h"
 #include "DemoDatabase.h"
 #include "Schema.h"
 #include "UDM.h"
@@ -14,6 +16,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <functional>
+
 namespace {
 
 struct PasswordChoice
@@ -24,6 +28,10 @@ struct PasswordChoice
 
 QString PathRefusal(const QString &path)
 {
+    if (DatabaseLocation::IsServer(path)) {
+        DatabaseLocation::Server server;
+        return DatabaseLocation::ParseServer(path, &server);
+    }
     if (path.trimmed().isEmpty())
         return QStringLiteral("Path database tidak boleh kosong.");
     if (path == QLatin1String(":memory:"))
@@ -105,8 +113,8 @@ void CheckComplete(const QString &file)
         throw DatabaseError(QStringLiteral("Database baru belum tertutup sempurna (file -wal masih ada)."));
 }
 
-// Writes the database under a temporary name and renames it, so that path never names a half-written file.
-void WriteDatabase(const QString &path, const Schema::FirstUser &user, bool demo)
+// Writes a database file under a temporary name and renames it, so that path never names a half-written file.
+void WriteFileAtomically(const QString &path, const std::function<void(const QString &part)> &write)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -114,9 +122,7 @@ void WriteDatabase(const QString &path, const Schema::FirstUser &user, bool demo
     const QString part = path + QStringLiteral(".part");
     RemoveWithSideFiles(part);  // left behind by a run that was stopped part way
     try {
-        Schema::CreateDatabase(part, user);
-        if (demo)
-            FillDemoInto(part);
+        write(part);
         CheckComplete(part);
         if (!QFile::rename(part, path))
             throw DatabaseError(QStringLiteral("File %1 tidak dapat dinamai %2.").arg(part, path));
@@ -126,9 +132,23 @@ void WriteDatabase(const QString &path, const Schema::FirstUser &user, bool demo
     }
 }
 
-int Refuse(const QString &reason)
+// A server database is built in one transaction, so it needs no temporary name.
+void WriteDatabase(const QString &location, const Schema::FirstUser &user, bool demo)
 {
-    QTextStream(stderr) << "Database tidak dapat dibuat: " << reason << Qt::endl;
+    const auto write = [&user, demo](const QString &target) {
+        Schema::CreateDatabase(target, user);
+        if (demo)
+            FillDemoInto(target);
+    };
+    if (DatabaseLocation::IsServer(location))
+        write(location);
+    else
+        WriteFileAtomically(location, write);
+}
+
+int Refuse(const QString &reason, const char *what = "dibuat")
+{
+    QTextStream(stderr) << "Database tidak dapat " << what << ": " << reason << Qt::endl;
     return 1;
 }
 
@@ -152,5 +172,23 @@ int CreateDatabaseCommand(int &argc, char **argv, const QString &path, bool demo
         return Refuse(QString::fromUtf8(e.what()));
     }
     QTextStream(stdout) << "Database dibuat: " << QFileInfo(path).absoluteFilePath() << Qt::endl;
+    return 0;
+}
+
+int CopyDatabaseCommand(int &argc, char **argv, const QString &from, const QString &to)
+{
+    const QString targetRefusal = PathRefusal(to);
+    if (!targetRefusal.isEmpty())
+        return Refuse(targetRefusal, "disalin");
+    QCoreApplication app(argc, argv);
+    try {
+        if (DatabaseLocation::IsServer(to))
+            DatabaseCopy::Copy(from, to);
+        else
+            WriteFileAtomically(to, [&from](const QString &part) { DatabaseCopy::Copy(from, part); });
+    } catch (const std::exception &e) {
+        return Refuse(QString::fromUtf8(e.what()), "disalin");
+    }
+    QTextStream(stdout) << "Database disalin: " << from << " -> " << to << Qt::endl;
     return 0;
 }

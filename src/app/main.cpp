@@ -64,6 +64,10 @@ struct CommandLine
                                     QStringLiteral("Membuat database baru di PATH lalu selesai."),
                                     QStringLiteral("PATH")};
     const QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("Mengisi database baru dengan data contoh.")};
+    const QCommandLineOption copy{QStringLiteral("copy-database"),
+                                  QStringLiteral("Menyalin seluruh database FROM ke database baru TO (file atau"
+                                                 " postgresql://user@host:port/nama) lalu selesai."),
+                                  QStringLiteral("FROM TO")};
     const QCommandLineOption help;
     const QCommandLineOption version;
 };
@@ -75,6 +79,7 @@ CommandLine::CommandLine() : help(parser.addHelpOption()), version(parser.addVer
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(create);
     parser.addOption(demo);
+    parser.addOption(copy);
     AcceptQtOptions(parser);
 }
 
@@ -86,8 +91,11 @@ QString CommandLine::Read(const QStringList &arguments)
             return parser.errorText();
         return QStringLiteral("Pilihan tidak dikenal: '%1'.").arg(unknown.join(QStringLiteral("', '")));
     }
-    if (!parser.positionalArguments().isEmpty())
-        return QStringLiteral("Argumen tidak dikenal: '%1'.").arg(parser.positionalArguments().join(QStringLiteral("', '")));
+    const QStringList extra = parser.positionalArguments();
+    if (parser.isSet(copy) && extra.size() != 1)
+        return QStringLiteral("--copy-database memerlukan dua lokasi: FROM dan TO.");
+    if (!parser.isSet(copy) && !extra.isEmpty())
+        return QStringLiteral("Argumen tidak dikenal: '%1'.").arg(extra.join(QStringLiteral("', '")));
     if (parser.isSet(demo) && !parser.isSet(create))
         return QStringLiteral("--demo hanya berlaku bersama --create-database.");
     return {};
@@ -173,6 +181,8 @@ int main(int argc, char **argv)
         return ShowHelp(line.parser, program);
     if (line.parser.isSet(line.version))
         return ShowVersion();
+    if (line.parser.isSet(line.copy))
+        return CopyDatabaseCommand(argc, argv, line.parser.value(line.copy), line.parser.positionalArguments().first());
     if (line.parser.isSet(line.create))
         return CreateDatabaseCommand(argc, argv, line.parser.value(line.create), line.parser.isSet(line.demo));
     return RunWindows(argc, argv);

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <functional>
+
 // The schema is a resource of this static library; referencing it keeps it linked in.
 static void InitCoreResources()
 {
@@ -96,8 +98,8 @@ void WriteInitialContent(QSqlDatabase &db, const Schema::FirstUser &user)
         {Ids::NewId(), user.name, Password::Hash(user.password), user.fullName, AdministratorGroup});
 }
 
-// Tables, views, marks and (when a first user is given) the initial content, all or nothing.
-void Build(QSqlDatabase &db, const Schema::FirstUser *user)
+// Tables, views, marks and the rows the filler writes, all or nothing.
+void Build(QSqlDatabase &db, const std::function<void(QSqlDatabase &)> &fill)
 {
     const bool server = Dialect::IsPostgres(db);
     if (!server) {
@@ -107,8 +109,7 @@ void Build(QSqlDatabase &db, const Schema::FirstUser *user)
     Run(db, QStringLiteral("BEGIN"));
     for (const QString &statement : SchemaStatements(db))
         Run(db, statement);
-    if (user)
-        WriteInitialContent(db, *user);
+    fill(db);
     if (server) {
         Run(db, QStringLiteral("INSERT INTO tblaplikasi (idaplikasi, versiskema) VALUES (?, ?)"),
             {Schema::ApplicationId, Schema::Version});
@@ -131,7 +132,7 @@ void RefuseOccupied(const QString &location, QSqlDatabase &db)
 
 // Opens the new database, builds it, and leaves nothing behind when that fails
 // (a file is removed; on the server the transaction takes the tables back).
-void CreateAt(const QString &location, const Schema::FirstUser *user)
+void CreateAt(const QString &location, const std::function<void(QSqlDatabase &)> &fill)
 {
     const bool server = DatabaseLocation::IsServer(location);
     if (!server && QFileInfo::exists(location))
@@ -145,7 +146,7 @@ void CreateAt(const QString &location, const Schema::FirstUser *user)
         } else {
             try {
                 RefuseOccupied(location, db);
-                Build(db, user);
+                Build(db, fill);
             } catch (const DatabaseError &e) {
                 failure = e.Message();
             }
@@ -206,12 +207,12 @@ void Schema::CreateDatabase(const QString &location, const FirstUser &user)
 {
     if (user.name.trimmed().isEmpty() || user.password.isEmpty())
         throw DatabaseError(QStringLiteral("Nama dan password user pertama harus diisi."));
-    CreateAt(location, &user);
+    CreateAt(location, [&user](QSqlDatabase &db) { WriteInitialContent(db, user); });
 }
 
-void Schema::CreateEmptyDatabase(const QString &location)
+void Schema::CreateFilledDatabase(const QString &location, const std::function<void(QSqlDatabase &)> &fill)
 {
-    CreateAt(location, nullptr);
+    CreateAt(location, fill);
 }
 
 Schema::Verdict Schema::Examine(QSqlDatabase db)

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // The database file of this program: its schema, its marks and its initial content.
 namespace Schema {
 
@@ -24,8 +26,9 @@ struct FirstUser
 // existing file or a server database that holds tables. Throws DatabaseError on
 // failure and leaves nothing behind.
 void CreateDatabase(const QString &location, const FirstUser &user);
-// The same without any rows: the target of a copy.
-void CreateEmptyDatabase(const QString &location);
+// The same, with the rows that fill writes in place of the initial content, in the
+// same transaction: the target of a copy, which holds everything or nothing.
+void CreateFilledDatabase(const QString &location, const std::function<void(QSqlDatabase &)> &fill);
 
 // What an open connection holds.
 enum class Verdict {

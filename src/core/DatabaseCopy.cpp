@@ -1,0 +1,123 @@
+#include "DatabaseCopy.h"
+
+#include "DatabaseError.h"
+#include "Dialect.h"
+#include "Schema.h"
+#include "UDM.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// Parents before children, so that every reference finds its row.
+const QStringList Tables{QStringLiteral("tblidentitas"), QStringLiteral("tbltahunajaran"), QStringLiteral("tblkelas"),
+                         QStringLiteral("tblsiswa"),     QStringLiteral("tblmutasi"),      QStringLiteral("tblJenisPembayaran"),
+                         QStringLiteral("tblbilling"),   QStringLiteral("tblBank"),        QStringLiteral("tblgroup"),
+                         QStringLiteral("tbluser"),      QStringLiteral("tblmenu")};
+
+// What must be equal on both sides: the rows of every table and the money of the bills.
+const QStringList Checks{
+    QStringLiteral("SELECT COUNT(*) FROM %1"),
+    QStringLiteral("SELECT COALESCE(SUM(BesarPembayaran), 0) FROM tblbilling"),
+    QStringLiteral("SELECT COALESCE(SUM(jumlahBayar), 0) FROM tblbilling"),
+    QStringLiteral("SELECT COALESCE(SUM(Diskon), 0) FROM tblbilling"),
+};
+
+QSqlQuery Run(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw DatabaseError::FromDriver(query.lastError(), db, QStringLiteral("Salin"), sql);
+    return query;
+}
+
+qint64 Number(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query = Run(db, sql);
+    if (!query.next())
+        throw DatabaseError::FromDriver(query.lastError(), db, QStringLiteral("Salin"), sql);
+    return query.value(0).toLongLong();
+}
+
+// A value of the source as the target's column takes it: flags and dates change form between engines.
+QVariant ForTarget(const QSqlDatabase &target, QMetaType::Type column, const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    if (column == QMetaType::Bool)
+        return Dialect::ToDatabase(target, QVariant(value.typeId() == QMetaType::QString
+                                                        ? value.toString() == QLatin1String("true")
+                                                              || value.toLongLong() != 0
+                                                        : value.toBool()));
+    if (column == QMetaType::QDate && value.toString().trimmed().isEmpty())
+        return QVariant();
+    return Dialect::ToDatabase(target, value);
+}
+
+void CopyTable(const QSqlDatabase &source, QSqlDatabase &target, const QString &table)
+{
+    const QSqlRecord targetColumns = Run(target, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table)).record();
+    QSqlQuery rows = Run(source, QStringLiteral("SELECT * FROM %1").arg(table));
+    const QSqlRecord sourceColumns = rows.record();
+    QStringList names;
+    QList<QMetaType::Type> types;
+    for (int i = 0; i < sourceColumns.count(); ++i) {
+        names.append(sourceColumns.fieldName(i));
+        const int targetIndex = targetColumns.indexOf(sourceColumns.fieldName(i));
+        if (targetIndex < 0)
+            throw DatabaseError(QStringLiteral("Kolom %1.%2 tidak ada pada database tujuan.").arg(table, names.last()));
+        types.append(static_cast<QMetaType::Type>(targetColumns.field(targetIndex).metaType().id()));
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, names.join(QStringLiteral(", ")),
+                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    QSqlQuery insert(target);
+    if (!insert.prepare(sql))
+        throw DatabaseError::FromDriver(insert.lastError(), target, QStringLiteral("Salin"), sql);
+    while (rows.next()) {
+        for (int i = 0; i < names.size(); ++i)
+            insert.bindValue(i, ForTarget(target, types.at(i), rows.value(i)));
+        if (!insert.exec())
+            throw DatabaseError::FromDriver(insert.lastError(), target, QStringLiteral("Salin"), sql);
+    }
+    if (rows.lastError().isValid())
+        throw DatabaseError::FromDriver(rows.lastError(), source, QStringLiteral("Salin"), table);
+}
+
+void CheckSame(const QSqlDatabase &source, const QSqlDatabase &target)
+{
+    for (const QString &table : Tables) {
+        for (const QString &check : Checks) {
+            if (!check.contains(QLatin1String("%1")) && table != QLatin1String("tblbilling"))
+                continue;
+            const QString sql = check.contains(QLatin1String("%1")) ? check.arg(table) : check;
+            const qint64 there = Number(source, sql);
+            const qint64 here = Number(target, sql);
+            if (there != here)
+                throw DatabaseError(QStringLiteral("Salinan tidak sama dengan sumbernya (%1: %2 di sumber, %3 di tujuan);"
+                                                   " tidak ada yang disimpan.")
+                                        .arg(sql)
+                                        .arg(there)
+                                        .arg(here));
+        }
+    }
+}
+
+} // namespace
+
+void DatabaseCopy::Copy(const QString &from, const QString &to)
+{
+    TDM source;
+    if (!source.ConnectDatabase(from))
+        throw DatabaseError(QStringLiteral("Database sumber tidak bisa dibuka: ") + source.ConnectionFailure());
+    const QSqlDatabase sourceDb = source.Koneksi();
+    Schema::CreateFilledDatabase(to, [&sourceDb](QSqlDatabase &target) {
+        for (const QString &table : Tables)
+            CopyTable(sourceDb, target, table);
+        CheckSame(sourceDb, target);
+    });
+}
