@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "UDM.h"
 
 #include <QDir>
@@ -72,12 +73,39 @@ private:
         return dm.CheckLogin();
     }
 
+    // What must survive a copy: the rows of every table and the money of the bills.
+    static QStringList Contents(const QString &location)
+    {
+        TDM dm;
+        if (!dm.ConnectDatabase(location))
+            return {dm.ConnectionFailure()};
+        QStringList contents;
+        for (const char *table : {"tblidentitas", "tbltahunajaran", "tblkelas", "tblsiswa", "tblmutasi",
+                                  "tblJenisPembayaran", "tblbilling", "tblBank", "tblgroup", "tbluser", "tblmenu"})
+            contents << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(
+                Count(dm, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))));
+        for (const char *money : {"BesarPembayaran", "jumlahBayar", "Diskon"})
+            contents << QStringLiteral("%1 %2").arg(QLatin1String(money)).arg(
+                Count(dm, QStringLiteral("SELECT SUM(%1) FROM tblbilling").arg(QLatin1String(money))));
+        contents << QStringLiteral("lunas %1").arg(
+            Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE StatusBilling='LUNAS' AND Posting=false")));
+        contents << QStringLiteral("aktif %1").arg(
+            Count(dm, QStringLiteral("SELECT COUNT(*) FROM Qmutasi WHERE flagaktif=true AND Aktif=true")));
+        contents << QStringLiteral("login %1").arg(LogsIn(dm, QStringLiteral("admin")));
+        return contents;
+    }
+
     static QStringList Entries(const QString &folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private slots:
+    void copiesADatabaseThereAndBack();
+    void copyRefusesAndChangesNothing_data();
+    void copyRefusesAndChangesNothing();
+    void createsADatabaseOnAnEmptyServer();
+
     void answersOptionsWithoutADisplay_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -265,6 +293,86 @@ private slots:
         QVERIFY(LogsIn(dm, QStringLiteral("admin")));
     }
 };
+
+// A school moves from its file to a server (or another file) and back, losing nothing.
+void TestApp::copiesADatabaseThereAndBack()
+{
+    QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("demo.db"));
+    QCOMPARE(Create({QStringLiteral("--create-database"), demo, QStringLiteral("--demo")}), 0);
+    const QString there = TestWorld::OnServer() ? TestWorld::EmptyServerDatabase() : dir.filePath(QStringLiteral("salinan.db"));
+    const QString back = dir.filePath(QStringLiteral("kembali.db"));
+
+    QCOMPARE(Create({QStringLiteral("--copy-database"), demo, there}), 0);
+    QCOMPARE(Create({QStringLiteral("--copy-database"), there, back}), 0);
+    const QStringList original = Contents(demo);
+    QVERIFY(original.contains(QStringLiteral("tblbilling 195")));
+    QVERIFY(original.contains(QStringLiteral("login 1")));
+    QCOMPARE(Contents(there), original);
+    QCOMPARE(Contents(back), original);
+}
+
+void TestApp::copyRefusesAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("onto an existing file") << "existing file" << "sudah ada";
+    QTest::newRow("from a file of another program") << "foreign source" << "bukan database";
+    QTest::newRow("from a server that does not answer") << "silent server" << "tidak menjawab";
+    if (TestWorld::OnServer())
+        QTest::newRow("onto a server database holding tables") << "occupied server" << "tidak kosong";
+}
+
+void TestApp::copyRefusesAndChangesNothing()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("demo.db"));
+    QCOMPARE(Create({QStringLiteral("--create-database"), demo, QStringLiteral("--demo")}), 0);
+    QString from = demo;
+    QString to = dir.filePath(QStringLiteral("baru.db"));
+    if (situation == QLatin1String("existing file")) {
+        to = dir.filePath(QStringLiteral("ada.db"));
+        QCOMPARE(Create({QStringLiteral("--create-database"), to}, "x"), 0);
+    } else if (situation == QLatin1String("foreign source")) {
+        from = dir.filePath(QStringLiteral("catatan.db"));
+        QFile notes(from);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("catatan keuangan");
+    } else if (situation == QLatin1String("silent server")) {
+        from = QStringLiteral("postgresql://admin@127.0.0.1:1/sekolah");
+    } else {
+        to = TestWorld::EmptyServerDatabase();
+        QCOMPARE(Create({QStringLiteral("--create-database"), to}, "x"), 0);
+    }
+    const QStringList before = Contents(to);
+    const QStringList folder = Entries(dir.path());
+
+    QString output;
+    QCOMPARE(Create({QStringLiteral("--copy-database"), from, to}, QByteArray(), &output), 1);
+    QVERIFY2(output.contains(reason), qPrintable(output));
+    QCOMPARE(Contents(to), before);
+    QCOMPARE(Entries(dir.path()), folder);
+}
+
+// On a server the database is created inside an empty one, never over a school's tables.
+void TestApp::createsADatabaseOnAnEmptyServer()
+{
+    if (!TestWorld::OnServer())
+        QSKIP("the tests run on SQLite");
+    const QString server = TestWorld::EmptyServerDatabase();
+    QCOMPARE(Create({QStringLiteral("--create-database"), server}, "Rahasia-2026"), 0);
+    TDM dm;
+    QVERIFY2(dm.ConnectDatabase(server), qPrintable(dm.ConnectionFailure()));
+    QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblmenu WHERE flag=true")), 32);
+    QVERIFY(!LogsIn(dm, QStringLiteral("admin")));
+    QVERIFY(LogsIn(dm, QStringLiteral("Rahasia-2026")));
+    QString output;
+    QCOMPARE(Create({QStringLiteral("--create-database"), server}, "Lain-2027", &output), 1);
+    QVERIFY(output.contains(QStringLiteral("tidak kosong")));
+    QVERIFY(LogsIn(dm, QStringLiteral("Rahasia-2026")));
+}
 
 QTEST_MAIN(TestApp)
 #include "tst_app.moc"

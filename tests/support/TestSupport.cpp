@@ -81,6 +81,14 @@ QString TestWorld::ServerLocation(const QString &database)
                                         qEnvironmentVariable("DORVANA_TEST_PGUSER")});
 }
 
+QString TestWorld::EmptyServerDatabase()
+{
+    static int databases = 0;
+    const QString name = QStringLiteral("e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++databases);
+    RunOnServer(QStringLiteral("CREATE DATABASE %1").arg(name));
+    return ServerLocation(name);
+}
+
 TestWorld::TestWorld(const QDateTime &now) : clock(now)
 {
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));

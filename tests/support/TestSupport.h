@@ -44,6 +44,8 @@ public:
     // Whether the tests run on the PostgreSQL server, and a database's address there.
     static bool OnServer();
     static QString ServerLocation(const QString &database);
+    // A new database on the test server without any table, and its address.
+    static QString EmptyServerDatabase();
 
     // The folder whose templates override the built-in ones for this world's database:
     // "Laporan" beside the file, or on the server the folder main.ini names, which
