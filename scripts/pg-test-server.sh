@@ -20,9 +20,17 @@ stop_pg_test_server() {
 trap stop_pg_test_server EXIT
 
 "${as_owner[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U dorvana -A trust -E UTF8 --locale=C.UTF-8 >"$pg_dir/initdb.log"
+# One role must give a password, so that the tests can try a wrong and a right one.
+hba="$pg_dir/data/pg_hba.conf"
+{ echo "local all kasir_uji scram-sha-256"; cat "$hba"; } >"$hba.new"
+mv "$hba.new" "$hba"
+[ ${#as_owner[@]} -eq 0 ] || chown postgres: "$hba"
 "${as_owner[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
   -o "-k $pg_dir -p $pg_port -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
   start >/dev/null
+
+"${as_owner[@]}" "$pg_bin/psql" -q -h "$pg_dir" -p "$pg_port" -U dorvana -d postgres \
+  -c "CREATE ROLE kasir_uji LOGIN PASSWORD 'benar-123'" >/dev/null
 
 export DORVANA_TEST_PGHOST="$pg_dir"
 export DORVANA_TEST_PGPORT="$pg_port"

@@ -24,6 +24,9 @@ private slots:
     void connectRefusesWhatIsNotOurDatabase();
     void connectOpensOurDatabaseAndClosesTheOldOne();
     void startupPathFollowsMainIni();
+    void connectRefusesServersThatCannotServe_data();
+    void connectRefusesServersThatCannotServe();
+    void connectTakesThePasswordFromThePasswordFile();
 
     // money helpers
     void parseMoney_data();
@@ -53,6 +56,7 @@ private slots:
     void splashGaugeTicks();
     void idsAreUniqueInATightLoop();
     void koneksiWindowConnectsAndRemembersThePath();
+    void koneksiWindowConnectsToAServer();
     void koneksiWindowTellsWhyItFailed();
     void mainWindowReportsAFailedConnection();
 

@@ -1,10 +1,12 @@
 #include "TestCore.h"
 
+#include "DatabaseLocation.h"
 #include "Schema.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -192,4 +194,96 @@ void TestCore::startupPathFollowsMainIni()
     QVERIFY(!settings.contains(QStringLiteral("Database/Password")));
     QFile::remove(ini);
     QDir::setCurrent(previous);
+}
+
+void TestCore::connectRefusesServersThatCannotServe_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("cause");
+    const QString notOurs = QStringLiteral("File ini bukan database Aplikasi Pembayaran Sekolah Dorvana.");
+    QTest::newRow("empty server database") << "empty" << notOurs;
+    QTest::newRow("database of another program") << "foreign" << notOurs;
+    QTest::newRow("newer schema") << "newer" << "Database ini dibuat oleh versi program yang lebih baru.";
+    QTest::newRow("server that does not answer") << "silent" << "Server database tidak menjawab";
+    QTest::newRow("wrong password in the password file") << "wrong password" << "Server menolak nama user atau password";
+    QTest::newRow("password in the address") << "password in address" << "Password tidak boleh ditulis di alamat";
+    QTest::newRow("address without a database") << "no name" << "Alamat server harus menyebut nama database";
+}
+
+// Each failure says why, within a few seconds, and leaves the program without a connection.
+void TestCore::connectRefusesServersThatCannotServe()
+{
+    if (!TestWorld::OnServer())
+        QSKIP("the tests run on SQLite");
+    QFETCH(QString, situation);
+    QFETCH(QString, cause);
+    TestWorld world;
+    QTemporaryDir dir;
+    QString location = TestWorld::EmptyServerDatabase();
+    DatabaseLocation::Server server;
+    DatabaseLocation::ParseServer(location, &server);
+    const auto runThere = [&location](const QString &sql) {
+        QSqlDatabase db = DatabaseLocation::Prepare(QStringLiteral("there"), location, 1000);
+        QVERIFY(db.open());
+        QVERIFY2(QSqlQuery(db).exec(sql), qPrintable(sql));
+        db.close();
+    };
+    if (situation == QLatin1String("foreign")) {
+        runThere(QStringLiteral("CREATE TABLE catatan (isi text)"));
+    } else if (situation == QLatin1String("newer")) {
+        Schema::CreateDatabase(location, {"kasir", "x", "Kasir"});
+        runThere(QStringLiteral("UPDATE tblaplikasi SET versiskema = versiskema + 1"));
+    } else if (situation == QLatin1String("silent")) {
+        location = QStringLiteral("postgresql://kasir@127.0.0.1:1/sekolah");
+    } else if (situation == QLatin1String("wrong password")) {
+        const QString passwords = dir.filePath(QStringLiteral("pgpass"));
+        QFile file(passwords);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("*:*:*:kasir_uji:salah-123\n");
+        file.close();
+        QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("PGPASSFILE", passwords.toLocal8Bit());
+        server.user = QStringLiteral("kasir_uji");
+        location = DatabaseLocation::ServerUrl(server);
+    } else if (situation == QLatin1String("password in address")) {
+        location = QStringLiteral("postgresql://kasir:rahasia@localhost/sekolah");
+    } else if (situation == QLatin1String("no name")) {
+        location = QStringLiteral("postgresql://kasir@localhost/");
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("there"));
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!world.Dm().ConnectDatabase(location));
+    qunsetenv("PGPASSFILE");
+    QVERIFY2(world.Dm().ConnectionFailure().startsWith(cause), qPrintable(world.Dm().ConnectionFailure()));
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(!world.Dm().Connected());
+    QVERIFY(CurrentDatabasePath.isEmpty());
+}
+
+// The password comes from libpq's password file, never from the program.
+void TestCore::connectTakesThePasswordFromThePasswordFile()
+{
+    if (!TestWorld::OnServer())
+        QSKIP("the tests run on SQLite");
+    TestWorld world;
+    world.Exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO kasir_uji"));
+    DatabaseLocation::Server server;
+    DatabaseLocation::ParseServer(world.DatabasePath(), &server);
+    server.user = QStringLiteral("kasir_uji");
+    QTemporaryDir dir;
+    const QString passwords = dir.filePath(QStringLiteral("pgpass"));
+    QFile file(passwords);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("*:*:*:kasir_uji:benar-123\n");
+    file.close();
+    QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", passwords.toLocal8Bit());
+    const bool connected = world.Dm().ConnectDatabase(DatabaseLocation::ServerUrl(server));
+    qunsetenv("PGPASSFILE");
+    QVERIFY2(connected, qPrintable(world.Dm().ConnectionFailure()));
+    world.Dm().LoginUser = TestAdminUser;
+    world.Dm().LoginPassword = TestAdminPassword;
+    QVERIFY(world.Dm().CheckLogin());
 }

@@ -1,5 +1,6 @@
 #include "TestCore.h"
 
+#include "DatabaseLocation.h"
 #include "Frm_KoneksiDB.h"
 #include "Ids.h"
 #include "ModalDriver.h"
@@ -10,8 +11,10 @@
 #include "USplash.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
@@ -96,6 +99,31 @@ void TestCore::koneksiWindowConnectsAndRemembersThePath()
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QCOMPARE(QSettings(ConfigFilePath(), QSettings::IniFormat).value("Database/Path").toString(), other);
     QCOMPARE(StartupDatabasePath(), other);
+    QFile::remove(ConfigFilePath());
+}
+
+// A server named in the window's fields is connected and remembered by its parts.
+void TestCore::koneksiWindowConnectsToAServer()
+{
+    if (!TestWorld::OnServer())
+        QSKIP("the tests run on SQLite");
+    TestWorld world;
+    QFile::remove(ConfigFilePath());
+    DatabaseLocation::Server server;
+    DatabaseLocation::ParseServer(world.DatabasePath(), &server);
+    TFrmKoneksiDB window;
+    window.show();
+    window.RBServer->setChecked(true);
+    QVERIFY(!window.GBFile->isEnabled());
+    window.EHost->setText(server.host);
+    window.EPort->setText(QString::number(server.port));
+    window.ENamaDatabase->setText(server.name);
+    window.EUser->setText(server.user);
+    window.BtnConnect->click();
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
+    QVERIFY(world.Dm().Connected());
+    QCOMPARE(StartupDatabasePath(), world.DatabasePath());
+    QCOMPARE(QSettings(ConfigFilePath(), QSettings::IniFormat).value("Database/Driver").toString(), QStringLiteral("QPSQL"));
     QFile::remove(ConfigFilePath());
 }
 
