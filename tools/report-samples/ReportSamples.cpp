@@ -59,17 +59,17 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
 {
     if (name == QLatin1String("LapSiswa")) {
         Load(DM->ASiswa,
-             Students + QStringLiteral("WHERE TahunAjaran = :thn AND flagaktif = 1 AND kelas = :kelas"
+             Students + QStringLiteral("WHERE TahunAjaran = :thn AND flagaktif = true AND kelas = :kelas"
                                         " ORDER BY Noinduk, Nama"),
              {{"thn", year}, {"kelas", kelas}});
         SetMemo(name, QStringLiteral("Lap"),
                 QStringLiteral("LAPORAN SISWA KELAS %1\nTAHUN AJARAN %2").arg(kelas, year));
     } else if (name == QLatin1String("RSatuKartu") || name == QLatin1String("RPrintKartu")) {
         Load(DM->ASiswa,
-             Cards + QStringLiteral("WHERE kelas = :kelas AND flagaktif = 1 ORDER BY Noinduk"),
+             Cards + QStringLiteral("WHERE kelas = :kelas AND flagaktif = true ORDER BY Noinduk"),
              {{"kelas", kelas}});
     } else if (name == QLatin1String("RSemuaKartu")) {
-        Load(DM->ASiswa, Cards + QStringLiteral("WHERE flagaktif = 1 ORDER BY Noinduk"));
+        Load(DM->ASiswa, Cards + QStringLiteral("WHERE flagaktif = true ORDER BY Noinduk"));
     } else if (name == QLatin1String("LapPembayaran")) {
         Load(DM->APembayaran, Paid + QStringLiteral("ORDER BY tglBayar, Nama"));
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Pembayaran ") + Period());
@@ -98,7 +98,7 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
         SetMemo(name, QStringLiteral("Mterbilang"),
                 total == 0 ? QStringLiteral(" nol rupiah") : NumberToWords(total) + QStringLiteral("rupiah"));
     } else if (name == QLatin1String("LapTunggakan")) {
-        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = 1 ORDER BY NoInduk"),
+        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = true ORDER BY NoInduk"),
              {{"kelas", kelas}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Tunggakan Kelas: ") + kelas);
     } else if (name == QLatin1String("LapTunggakanSemua")) {
@@ -110,7 +110,7 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
                                     .toString();
         Load(DM->ATunggakan, Open + QStringLiteral("AND NoInduk = :no ORDER BY NoInduk"), {{"no", student}});
     } else if (name == QLatin1String("RTagihanPersiswa")) {
-        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = 1 ORDER BY NoInduk"),
+        Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = true ORDER BY NoInduk"),
              {{"kelas", kelas}});
     }
 }
