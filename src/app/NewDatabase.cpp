@@ -171,7 +171,8 @@ int CreateDatabaseCommand(int &argc, char **argv, const QString &path, bool demo
     } catch (const std::exception &e) {
         return Refuse(QString::fromUtf8(e.what()));
     }
-    QTextStream(stdout) << "Database dibuat: " << QFileInfo(path).absoluteFilePath() << Qt::endl;
+    QTextStream(stdout) << "Database dibuat: "
+                        << (DatabaseLocation::IsServer(path) ? path : QFileInfo(path).absoluteFilePath()) << Qt::endl;
     return 0;
 }
 

@@ -28,11 +28,7 @@ const QStringList Checks{
 
 QSqlQuery Run(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        throw DatabaseError::FromDriver(query.lastError(), db, QStringLiteral("Salin"), sql);
-    return query;
+    return Dialect::Run(db, sql, {}, QStringLiteral("Salin"));
 }
 
 qint64 Number(const QSqlDatabase &db, const QString &sql)

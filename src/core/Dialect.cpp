@@ -77,6 +77,23 @@ DatabaseError::Kind Dialect::Classify(const QString &driverName, const QString &
     return ClassifySqlite(nativeCode);
 }
 
+QSqlQuery Dialect::Run(const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QString &dataSet)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(sql);
+    } else if (query.prepare(sql)) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, ToDatabase(db, values.at(i)));
+        done = query.exec();
+    }
+    if (!done)
+        throw DatabaseError::FromDriver(query.lastError(), db, dataSet, sql);
+    return query;
+}
+
 QSqlError Dialect::StartSession(QSqlDatabase &db, int busyTimeoutMs)
 {
     QSqlQuery setting(db);

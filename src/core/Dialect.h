@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 // What differs between the database engines the program runs on, in one place.
@@ -24,6 +25,12 @@ QVariant ToDatabase(const QSqlDatabase &db, const QVariant &value);
 
 // The schema script of the connection's database.
 QString SchemaResource(const QSqlDatabase &db);
+
+// Runs a statement; one with values is prepared and bound (ToDatabase), one without
+// runs as it is, since PostgreSQL prepares no definitions (CREATE, BEGIN, SET).
+// Throws DatabaseError naming the data set given.
+QSqlQuery Run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+              const QString &dataSet = QStringLiteral("SQL"));
 
 // Settings of a newly opened connection: foreign keys on SQLite, and on PostgreSQL
 // how long a statement waits for another desk's lock before it gives up as busy.

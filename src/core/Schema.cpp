@@ -53,20 +53,9 @@ QStringList SchemaStatements(const QSqlDatabase &db)
     return statements;
 }
 
-// A statement without values runs as it is: PostgreSQL prepares no definitions (CREATE, BEGIN).
 void Run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query(db);
-    bool done = false;
-    if (values.isEmpty()) {
-        done = query.exec(sql);
-    } else if (query.prepare(sql)) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, Dialect::ToDatabase(db, values.at(i)));
-        done = query.exec();
-    }
-    if (!done)
-        throw DatabaseError::FromDriver(query.lastError(), db, QStringLiteral("Schema"), sql);
+    Dialect::Run(db, sql, values, QStringLiteral("Schema"));
 }
 
 // The first column of the first row; a failed read raises DatabaseError.

@@ -62,6 +62,18 @@ void LockExclusively(const QString &path)
     QVERIFY(lock.exec(QStringLiteral("UPDATE tblmenu SET flag=flag")));
 }
 
+// libpq's password file, as a desk keeps it: readable by its owner only.
+void UsePasswordFile(const QTemporaryDir &dir, const QByteArray &line)
+{
+    const QString passwords = dir.filePath(QStringLiteral("pgpass"));
+    QFile file(passwords);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(line);
+    file.close();
+    QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", passwords.toLocal8Bit());
+}
+
 } // namespace
 
 void TestCore::connectRefusesWhatIsNotOurDatabase_data()
@@ -236,13 +248,7 @@ void TestCore::connectRefusesServersThatCannotServe()
     } else if (situation == QLatin1String("silent")) {
         location = QStringLiteral("postgresql://kasir@127.0.0.1:1/sekolah");
     } else if (situation == QLatin1String("wrong password")) {
-        const QString passwords = dir.filePath(QStringLiteral("pgpass"));
-        QFile file(passwords);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("*:*:*:kasir_uji:salah-123\n");
-        file.close();
-        QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qputenv("PGPASSFILE", passwords.toLocal8Bit());
+        UsePasswordFile(dir, "*:*:*:kasir_uji:salah-123\n");
         server.user = QStringLiteral("kasir_uji");
         location = DatabaseLocation::ServerUrl(server);
     } else if (situation == QLatin1String("password in address")) {
@@ -273,13 +279,7 @@ void TestCore::connectTakesThePasswordFromThePasswordFile()
     DatabaseLocation::ParseServer(world.DatabasePath(), &server);
     server.user = QStringLiteral("kasir_uji");
     QTemporaryDir dir;
-    const QString passwords = dir.filePath(QStringLiteral("pgpass"));
-    QFile file(passwords);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("*:*:*:kasir_uji:benar-123\n");
-    file.close();
-    QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qputenv("PGPASSFILE", passwords.toLocal8Bit());
+    UsePasswordFile(dir, "*:*:*:kasir_uji:benar-123\n");
     const bool connected = world.Dm().ConnectDatabase(DatabaseLocation::ServerUrl(server));
     qunsetenv("PGPASSFILE");
     QVERIFY2(connected, qPrintable(world.Dm().ConnectionFailure()));

@@ -201,19 +201,7 @@ void TestWorld::RemoveFault(const QString &name, const QString &table)
 // Statements without values run unprepared: PostgreSQL prepares no definitions (CREATE, ALTER).
 QSqlQuery TestWorld::Run(const QString &sql, const QVariantList &values)
 {
-    QSqlDatabase db = dm_->Koneksi();
-    QSqlQuery query(db);
-    bool done = false;
-    if (values.isEmpty()) {
-        done = query.exec(sql);
-    } else if (query.prepare(sql)) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, Dialect::ToDatabase(db, values.at(i)));
-        done = query.exec();
-    }
-    if (!done)
-        throw DatabaseError(query.lastError().text() + QStringLiteral("\n") + sql);
-    return query;
+    return Dialect::Run(dm_->Koneksi(), sql, values, QStringLiteral("TestWorld"));
 }
 
 void TestWorld::Exec(const QString &sql, const QVariantList &values)
