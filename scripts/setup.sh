@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql libgl-dev
+  qt6-base-dev qt6-l10n-tools libqt6sql6-sqlite libqt6sql6-psql postgresql libgl-dev
   libsodium-dev libzint-dev libxlsxwriter-dev
   libfreexl-dev liborcus-dev libixion-dev libboost-dev
   fonts-dejavu-core xvfb xauth poppler-utils

@@ -1,4 +1,6 @@
 #include "CoreWindows.h"
+#include "IndonesianQtTexts.h"
+#include "Legibility.h"
 #include "Log.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
@@ -18,10 +20,10 @@
 
 namespace {
 
+// No display name: some platforms would append it to every window's own title.
 void DescribeApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Dorvana"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana"));
     QCoreApplication::setApplicationVersion(QStringLiteral("6.1"));
 }
 
@@ -143,6 +145,8 @@ int RunWindows(int &argc, char **argv)
 {
     QApplication app(argc, argv);
     Log::Install(Log::DefaultPath());
+    InstallIndonesianQtTexts();
+    Legibility::UseLegibleDisabledText();
     InstallReportServices();
     RegisterCoreWindows();
     RegisterMasterDataWindows();

@@ -42,6 +42,18 @@ void DrawEmblem(QPainter &p, const QRectF &box, const QColor &ink)
 
 QPixmap Artwork::Splash(const QSize &size)
 {
+    QPixmap pixmap = Title(size);
+    QPainter p(&pixmap);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(14);
+    p.setFont(f);
+    p.drawText(QPointF(30, 215), QStringLiteral("Memuat program ..."));
+    return pixmap;
+}
+
+QPixmap Artwork::Title(const QSize &size)
+{
     QPixmap pixmap(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -63,7 +75,6 @@ QPixmap Artwork::Splash(const QSize &size)
     f.setBold(false);
     p.setFont(f);
     p.drawText(QPointF(32, 168), QStringLiteral("versi 6.1  -  keuangan sekolah yang rapi dan tepat"));
-    p.drawText(QPointF(30, 215), QStringLiteral("Memuat program ..."));
     return pixmap;
 }
 

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include <exception>
@@ -23,10 +24,15 @@ QWidget *ActiveWindow()
     return QApplication::activeWindow();
 }
 
+// Every box carries the program's name as its title; the application has no display
+// name, since some platforms would append it to every window's own title.
 QString Title()
 {
-    return QApplication::applicationDisplayName();
+    return QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana");
 }
+
+// Qt's own file dialog rather than the desktop's, so that it speaks the program's Indonesian.
+const QFileDialog::Options FileDialogOptions = QFileDialog::DontUseNativeDialog;
 } // namespace
 
 Dialogs &Dialogs::Instance()
@@ -62,18 +68,21 @@ void QtDialogs::Error(const QString &text)
 
 bool QtDialogs::Confirm(const QString &text)
 {
-    return QMessageBox::question(ActiveWindow(), Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, Title(), text, QMessageBox::Yes | QMessageBox::No, ActiveWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ya"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Tidak"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString QtDialogs::OpenFile(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(ActiveWindow(), title, folder, filter);
+    return QFileDialog::getOpenFileName(ActiveWindow(), title, folder, filter, nullptr, FileDialogOptions);
 }
 
 QString QtDialogs::SaveFile(const QString &title, const QString &suggestedPath, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(ActiveWindow(), title, suggestedPath, filter);
+    return QFileDialog::getSaveFileName(ActiveWindow(), title, suggestedPath, filter, nullptr, FileDialogOptions);
 }
 
 bool QtDialogs::OpenDocument(const QString &path)

@@ -115,7 +115,13 @@ void TFrmKoneksiDB::BtnConnectClick()
             dialogs().Message(DM->ConnectionFailureMessage(location));
             return;
         }
-        SaveConfiguredDatabasePath(CurrentDatabasePath);
+        if (!SaveConfiguredDatabasePath(CurrentDatabasePath)) {
+            dialogs().Warning(QStringLiteral("Database terhubung untuk saat ini, tetapi pilihan ini tidak bisa disimpan"
+                                             " ke %1. Saat program dijalankan kembali, database lama yang dipakai.")
+                                  .arg(ConfigFilePath()));
+            accept();
+            return;
+        }
         dialogs().Information(QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
         accept();
     });

@@ -103,6 +103,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:  // a text cut by a narrow column can still be read whole
         return CellText(index.row(), index.column());
     case Qt::BackgroundRole:
         return drawgridRowColor(index.row() + 1);

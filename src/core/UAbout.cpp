@@ -18,7 +18,7 @@ TFrmAbout::TFrmAbout(QWidget *parent)
     BtnTutup->setObjectName(QStringLiteral("BtnTutup"));
     auto *picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(Artwork::Splash(QSize(599, 270)));
+    picture->setPixmap(Artwork::Title(QSize(599, 270)));
     LblLog->setObjectName(QStringLiteral("LblLog"));
     LblLog->setWordWrap(true);
     LblLog->setTextInteractionFlags(Qt::TextSelectableByMouse);

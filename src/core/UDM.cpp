@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -185,9 +186,15 @@ bool TDM::ConnectDatabase(const QString &location)
     return true;
 }
 
+// Beside the program where that folder can be written (or an administrator put one
+// there); otherwise, as for a program installed read-only, in the user's configuration folder.
 QString ConfigFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("main.ini"));
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("main.ini"));
+    if (QFileInfo(programFolder).isWritable() || QFileInfo::exists(besideProgram))
+        return besideProgram;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("main.ini"));
 }
 
 QString ConfiguredDatabasePath()
@@ -206,6 +213,7 @@ QString ConfiguredDatabasePath()
 // A server is written as its parts, never with a password.
 bool SaveConfiguredDatabasePath(const QString &location)
 {
+    QDir().mkpath(QFileInfo(ConfigFilePath()).absolutePath());
     QSettings settings(ConfigFilePath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Database"));
     for (const char *key : {"Driver", "Path", "Host", "Port", "Name", "User"})

@@ -86,7 +86,8 @@ extern TDM *DM;
 // The database file the program is connected to (empty when none).
 extern QString CurrentDatabasePath;
 
-// main.ini beside the executable, section [Database]: Driver QSQLITE (the default)
+// main.ini beside the executable (or, where that folder cannot be written, in the
+// user's configuration folder), section [Database]: Driver QSQLITE (the default)
 // with Path, or Driver QPSQL with Host, Port, Name and User. Read and written as a
 // location (a path or a server address); the password never goes there.
 QString ConfigFilePath();

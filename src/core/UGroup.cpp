@@ -6,6 +6,7 @@
 #include "KeyNavigation.h"
 #include "MenuItems.h"
 #include "UDM.h"
+#include "UserManagers.h"
 #include "Widgets.h"
 
 #include <QComboBox>
@@ -111,7 +112,7 @@ TFrmGroup::TFrmGroup(QWidget *parent)
     connect(BtnUbah, &QPushButton::clicked, this, &TFrmGroup::BtnUbahClick);
     connect(BtnSimpan, &QPushButton::clicked, this, Guarded(this, &TFrmGroup::BtnSimpanClick));
     connect(BtnBatal, &QPushButton::clicked, this, &TFrmGroup::BtnBatalClick);
-    connect(CbGroup, &QComboBox::currentTextChanged, this, Guarded(this, &TFrmGroup::LoadMenuRows));
+    connect(CbGroup, &QComboBox::currentTextChanged, this, Guarded(this, &TFrmGroup::CbGroupChange));
     connect(BtnMenu, &QPushButton::clicked, this, &TFrmGroup::BtnMenuClick);
     connect(BtnHak, &QPushButton::clicked, this, Guarded(this, &TFrmGroup::BtnHakClick));
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
@@ -203,6 +204,9 @@ void TFrmGroup::BtnTambahClick()
 
 void TFrmGroup::BtnUbahClick()
 {
+    // The highlighted row is the chosen one, whether or not it was clicked.
+    if (SelectedGroup.isEmpty() && !DM->AGroup.IsEmpty())
+        RunSwallowed([this] { grDataRClick(); });
     if (SelectedGroup.isEmpty()) {
         dialogs().Message(QStringLiteral("Data belum dipilih !"));
         return;
@@ -307,31 +311,57 @@ void TFrmGroup::BtnBatalClick()
 }
 
 // The list shows the rights the group holds now.
+// The rights of the chosen group, in the order of the main menu, each item under its menu.
 void TFrmGroup::BtnMenuClick()
 {
     if (IsAdministrator(CbGroup->currentText())) {
         dialogs().Message(QStringLiteral("Group Administrator TIDAK BISA dirubah"));
         return;
     }
-    RunWithFixedText(
-        [this] {
-        LoadMenuRows();
-        DataSet &menu = DM->AMenu;
-        CLBMenu->clear();
+    RunWithFixedText([this] { ShowRights(); }, QStringLiteral("Tutup Form Gorup, dan ulangi pengaturan"));
+}
+
+void TFrmGroup::ShowRights()
+{
+    LoadMenuRows();
+    DataSet &menu = DM->AMenu;
+    CLBMenu->clear();
+    for (const MenuItemInfo &entry : MainMenuItems) {
         for (menu.First(); !menu.Eof(); menu.Next()) {
-            auto *item = new QListWidgetItem(menu.FieldByName(QStringLiteral("menucaption")).AsString(), CLBMenu);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(menu.FieldByName(QStringLiteral("flag")).AsBoolean() ? Qt::Checked : Qt::Unchecked);
+            if (menu.FieldByName(QStringLiteral("menutag")).AsInteger() == entry.tag)
+                AddRight(menu);
         }
-        lblMenu->setText(QStringLiteral("Jumlah Menu : ") + QString::number(CLBMenu->count()));
-        BtnMenu->setEnabled(false);
-        BtnHak->setEnabled(true);
-        BtnTambah->setEnabled(false);
-        BtnUbah->setEnabled(false);
-        BtnSimpan->setEnabled(false);
-        BtnBatal->setEnabled(false);
-        },
-        QStringLiteral("Tutup Form Gorup, dan ulangi pengaturan"));
+    }
+    rightsGroup_ = CbGroup->currentText();
+    lblMenu->setText(QStringLiteral("Jumlah Menu : ") + QString::number(CLBMenu->count()));
+    BtnMenu->setEnabled(false);
+    BtnHak->setEnabled(true);
+    BtnTambah->setEnabled(false);
+    BtnUbah->setEnabled(false);
+    BtnSimpan->setEnabled(false);
+    BtnBatal->setEnabled(false);
+}
+
+void TFrmGroup::AddRight(const DataSet &menu)
+{
+    auto *item = new QListWidgetItem(menu.FieldByName(QStringLiteral("menucaption")).AsString(), CLBMenu);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(menu.FieldByName(QStringLiteral("flag")).AsBoolean() ? Qt::Checked : Qt::Unchecked);
+}
+
+// A list shown for one group is never saved to another: choosing another group
+// puts the list away until it is shown for that group.
+void TFrmGroup::CbGroupChange()
+{
+    LoadMenuRows();
+    if (rightsGroup_.isEmpty() || CbGroup->currentText() == rightsGroup_)
+        return;
+    CLBMenu->clear();
+    lblMenu->setText(QStringLiteral("Jumlah Menu :"));
+    rightsGroup_.clear();
+    BtnHak->setEnabled(false);
+    BtnMenu->setEnabled(true);
+    mode_.Set(EditMode::View);
 }
 
 void TFrmGroup::SaveMenuRight(const QString &caption, bool allowed)
@@ -343,13 +373,15 @@ void TFrmGroup::SaveMenuRight(const QString &caption, bool allowed)
     menu.Add(QStringLiteral("WHERE menucaption=:cap and dgroup=:dgroup"));
     menu.ParamByName(QStringLiteral("f"), allowed)
         .ParamByName(QStringLiteral("cap"), caption)
-        .ParamByName(QStringLiteral("dgroup"), CbGroup->currentText());
+        .ParamByName(QStringLiteral("dgroup"), rightsGroup_);
     menu.ExecSQL();
 }
 
+// The rights go to the group they were shown for, and never take away the last
+// group's way to manage users and groups.
 void TFrmGroup::BtnHakClick()
 {
-    if (IsAdministrator(CbGroup->currentText())) {
+    if (rightsGroup_.isEmpty() || IsAdministrator(rightsGroup_)) {
         dialogs().Message(QStringLiteral("Group Administrator TIDAK BISA dirubah"));
         return;
     }
@@ -359,9 +391,14 @@ void TFrmGroup::BtnHakClick()
             const QListWidgetItem *item = CLBMenu->item(i);
             SaveMenuRight(item->text(), item->checkState() != Qt::Unchecked);
         }
+        if (UserManagers::Count() == 0) {
+            dialogs().Message(QString::fromUtf8(UserManagers::LastManagerText));
+            return;
+        }
         transaction.Commit();
     }
     dialogs().Information(QStringLiteral("Menu Sudah Disimpan !"));
     CLBMenu->clear();
+    rightsGroup_.clear();
     ShowSteps();
 }

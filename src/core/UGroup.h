@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class DataSet;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -48,6 +49,7 @@ public:
     void BtnBatalClick();
     void BtnMenuClick();
     void BtnHakClick();
+    void CbGroupChange();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,7 +62,11 @@ private:
     void GenerateMenuRows(const QString &group);
     void SaveMenuRight(const QString &caption, bool allowed);
     void EnterEditState(EditMode::Mode mode);
+    void ShowRights();
+    void AddRight(const DataSet &menu);
 
     QString SelectedGroup;
+    // The group whose rights the list shows (empty while it shows none).
+    QString rightsGroup_;
     EditMode mode_;
 };

@@ -312,8 +312,11 @@ void TFrmMain::SetLoginCaptions(const QString &caption)
 void TFrmMain::Login1Click()
 {
     ApplyLoggedOutMenu();
-    if (DM->LoggedIn)
+    if (DM->LoggedIn) {
         SetLoginCaptions(QStringLiteral("Login"));
+        StatusPanel(2)->clear();
+        StatusPanel(3)->clear();
+    }
     int result = QDialog::Rejected;
     QString user;
     QString password;

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -44,4 +45,12 @@ void TFrmSplash::TimerTimer()
         if (p == 100)
             accept();
     }
+}
+
+// Esc would reject the splash, and the program ends when its splash is not accepted.
+void TFrmSplash::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -19,6 +20,9 @@ public:
     QTimer *Timer;
 
     void TimerTimer();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *Image1;

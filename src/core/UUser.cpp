@@ -7,6 +7,7 @@
 #include "Password.h"
 #include "UDM.h"
 #include "ULogin.h"
+#include "UserManagers.h"
 #include "Widgets.h"
 
 #include <QComboBox>
@@ -174,8 +175,16 @@ void TFrmUser::BtnTambahClick()
     SetMode(EditMode::Add);
 }
 
+// The highlighted row is the chosen one, whether or not it was clicked.
+void TFrmUser::ShowHighlightedUser()
+{
+    if (Euser->text().isEmpty() && !DM->AUser.IsEmpty())
+        ShowSelectedUser();
+}
+
 void TFrmUser::BtnUbahClick()
 {
+    ShowHighlightedUser();
     if (Euser->text().isEmpty()) {
         dialogs().Message(QStringLiteral("Data belum dipilih !"));
         return;
@@ -246,39 +255,63 @@ void TFrmUser::InsertUser()
 
 void TFrmUser::UpdateUser()
 {
-    const WriteOutcome outcome = TryWrite([this] {
-        const bool newPassword = !Epassword->text().isEmpty();
-        DataSet &users = DM->Aupdate;
-        users.Clear();
-        users.Add(QStringLiteral("UPDATE tbluser"));
-        users.Add(QStringLiteral("SET duser=:du,"));
-        if (newPassword)
-            users.Add(QStringLiteral("dpassword=:dp,"));
-        users.Add(QStringLiteral("NamaLengkap=:nama,"));
-        users.Add(QStringLiteral("dgroup=:dg"));
-        users.Add(QStringLiteral("WHERE iduser=:id"));
-        users.ParamByName(QStringLiteral("du"), Euser->text())
-            .ParamByName(QStringLiteral("nama"), ENama->text())
-            .ParamByName(QStringLiteral("dg"), CbGroup->currentText())
-            .ParamByName(QStringLiteral("id"), SelectedId);
-        if (newPassword)
-            users.ParamByName(QStringLiteral("dp"), Password::Hash(Epassword->text()));
-        users.ExecSQL();
-    });
+    bool kept = true;
+    const WriteOutcome outcome = TryWrite([this, &kept] { kept = KeepsAUserManager([this] { WriteUserChange(); }); });
     if (outcome == WriteOutcome::Refused)
         dialogs().Message(QStringLiteral("Ada Data Yang salah"));
-    if (outcome == WriteOutcome::Done)
+    if (outcome == WriteOutcome::Done && kept)
         AfterUserWritten();
+}
+
+void TFrmUser::WriteUserChange()
+{
+    const bool newPassword = !Epassword->text().isEmpty();
+    DataSet &users = DM->Aupdate;
+    users.Clear();
+    users.Add(QStringLiteral("UPDATE tbluser"));
+    users.Add(QStringLiteral("SET duser=:du,"));
+    if (newPassword)
+        users.Add(QStringLiteral("dpassword=:dp,"));
+    users.Add(QStringLiteral("NamaLengkap=:nama,"));
+    users.Add(QStringLiteral("dgroup=:dg"));
+    users.Add(QStringLiteral("WHERE iduser=:id"));
+    users.ParamByName(QStringLiteral("du"), Euser->text())
+        .ParamByName(QStringLiteral("nama"), ENama->text())
+        .ParamByName(QStringLiteral("dg"), CbGroup->currentText())
+        .ParamByName(QStringLiteral("id"), SelectedId);
+    if (newPassword)
+        users.ParamByName(QStringLiteral("dp"), Password::Hash(Epassword->text()));
+    users.ExecSQL();
 }
 
 void TFrmUser::BtnHapusClick()
 {
+    ShowHighlightedUser();
     if (DM->AUser.RecordCount() <= 1 || Euser->text().isEmpty() || ENama->text() == QLatin1String("admin"))
         return;
-    if (!dialogs().Confirm(QStringLiteral("Apakah Anda yakin akan menghapus data?")))
+    if (Euser->text().compare(DM->LoginUser, Qt::CaseInsensitive) == 0) {
+        dialogs().Message(QStringLiteral("User yang sedang login tidak bisa dihapus."));
         return;
-    DeleteUser();
+    }
+    if (!dialogs().Confirm(QStringLiteral("Apakah Anda yakin akan menghapus data?\n\n") + Euser->text()))
+        return;
+    if (!KeepsAUserManager([this] { DeleteUser(); }))
+        return;
     LoadUsers();
+}
+
+// Runs a change to the users in one transaction and keeps it only when someone can
+// still manage users and groups afterwards; false (and told) when it was undone.
+bool TFrmUser::KeepsAUserManager(const std::function<void()> &change)
+{
+    TransactionGuard transaction(DM->Koneksi());
+    change();
+    if (UserManagers::Count() == 0) {
+        dialogs().Message(QString::fromUtf8(UserManagers::LastManagerText));
+        return false;
+    }
+    transaction.Commit();
+    return true;
 }
 
 void TFrmUser::DeleteUser()

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -50,6 +52,9 @@ protected:
 private:
     void InsertUser();
     void UpdateUser();
+    void WriteUserChange();
+    bool KeepsAUserManager(const std::function<void()> &change);
+    void ShowHighlightedUser();
     void DeleteUser();
     bool UserNameTaken();
     void SetMode(EditMode::Mode mode);

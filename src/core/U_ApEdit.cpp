@@ -18,7 +18,10 @@ QChar TypedKey(const QKeyEvent *event)
         return Enter;
     if (event->key() == Qt::Key_Backspace)
         return Backspace;
-    if (event->text().isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    // Esc, Delete and the like type nothing: they go on to the line edit and, where it leaves
+    // them, to the window (Esc closes a dialog from this field as from any other).
+    if (event->text().isEmpty() || !event->text().at(0).isPrint()
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return QChar();
     return event->text().at(0);
 }
@@ -55,9 +58,7 @@ QColor TApEdit::Color() const
 
 void TApEdit::SetColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+    SetEnabledColor(QPalette::Base, color);
 }
 
 QColor TApEdit::FontColor() const
@@ -67,8 +68,15 @@ QColor TApEdit::FontColor() const
 
 void TApEdit::SetFontColor(const QColor &color)
 {
+    SetEnabledColor(QPalette::Text, color);
+}
+
+// A disabled field keeps the colours the application gives every disabled field.
+void TApEdit::SetEnabledColor(QPalette::ColorRole role, const QColor &color)
+{
     QPalette p = palette();
-    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::Active, role, color);
+    p.setColor(QPalette::Inactive, role, color);
     setPalette(p);
 }
 

@@ -59,6 +59,7 @@ private:
     // Enter where allowed, and discards what numeric mode does not let through.
     void FilterKey(QChar &key, bool shift);
     void MoveFocus(bool backwards);
+    void SetEnabledColor(QPalette::ColorRole role, const QColor &color);
 
     EditTypes editType_ = tyText;
     bool allowNuls_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyNavigation.h"
+
 #include <QPushButton>
 #include <QString>
 
@@ -10,11 +12,12 @@ template <typename T> T *Named(T *widget, const QString &name)
     return widget;
 }
 
-// A dialog button that Enter in a field does not press.
+// A dialog button that Enter in a field does not press; Enter on the button itself does.
 inline QPushButton *MakeButton(const QString &name, const QString &caption, int minimumWidth = 0)
 {
     auto *button = Named(new QPushButton(caption), name);
     button->setAutoDefault(false);
     button->setMinimumWidth(minimumWidth);
+    PressOnEnter(button);
     return button;
 }

@@ -1,5 +1,6 @@
 #include "UBank.h"
 
+#include "Dialogs.h"
 #include "UDM.h"
 
 #include <QGroupBox>
@@ -68,6 +69,7 @@ void TFrmBank::ShowSelectedBank()
     ERekening->setText(q.FieldByName(QStringLiteral("NoRekening")).AsString());
     Eketerangan->setText(q.FieldByName(QStringLiteral("KeteranganBank")).AsString());
     SelectedId = q.FieldByName(QStringLiteral("idbank")).AsString();
+    ShownName = Ebank->text();
 }
 
 void TFrmBank::InsertBank()
@@ -78,7 +80,7 @@ void TFrmBank::InsertBank()
         q.Add(QStringLiteral("INSERT INTO tblbank"));
         q.Add(QStringLiteral("(idBank,NamaBank,NoRekening,KeteranganBank)"));
         q.Add(QStringLiteral("VALUES (:idBank,:NamaBank,:NoRekening,:KeteranganBank)"));
-        q.ParamByName(QStringLiteral("NamaBank"), Ebank->text());
+        q.ParamByName(QStringLiteral("NamaBank"), Ebank->text().trimmed());
         q.ParamByName(QStringLiteral("NoRekening"), ERekening->text());
         q.ParamByName(QStringLiteral("KeteranganBank"), Eketerangan->text());
         return ExecInsertWithNewKey(q, QStringLiteral("idBank"), QStringLiteral("tblBank"), QStringLiteral("idBank"));
@@ -86,8 +88,27 @@ void TFrmBank::InsertBank()
     FinishWrite(Write(insert), QStringLiteral("Data Sudah Disimpan"), QStringLiteral("Data Sudah Ada"), true);
 }
 
+// Payments keep the bank's name as their channel, so a bank they name keeps its name
+// (and, below, stays): renaming it would leave those payments naming no bank.
+bool TFrmBank::NamedByPayments() const
+{
+    DataSet &q = DM->Aselect;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT COUNT(*) AS n FROM tblbilling"));
+    q.Add(QStringLiteral("WHERE PembayaranVia = (SELECT NamaBank FROM tblBank WHERE idBank=:idBank)"));
+    q.ParamByName(QStringLiteral("idBank"), SelectedId);
+    q.Open();
+    const bool named = q.FieldByName(QStringLiteral("n")).AsInteger() > 0;
+    q.Close();
+    return named;
+}
+
 void TFrmBank::UpdateBank()
 {
+    if (Ebank->text().trimmed().compare(ShownName, Qt::CaseInsensitive) != 0 && NamedByPayments()) {
+        dialogs().Message(QStringLiteral("Bank ini sudah dipakai pada pembayaran, namanya tidak bisa diubah."));
+        return;
+    }
     const auto update = [this] {
         DataSet &q = DM->Aupdate;
         q.Clear();
@@ -96,7 +117,7 @@ void TFrmBank::UpdateBank()
         q.Add(QStringLiteral("NoRekening=:NoRekening,"));
         q.Add(QStringLiteral("KeteranganBank=:KeteranganBank"));
         q.Add(QStringLiteral("WHERE idBank=:idBank"));
-        q.ParamByName(QStringLiteral("NamaBank"), Ebank->text());
+        q.ParamByName(QStringLiteral("NamaBank"), Ebank->text().trimmed());
         q.ParamByName(QStringLiteral("NoRekening"), ERekening->text());
         q.ParamByName(QStringLiteral("KeteranganBank"), Eketerangan->text());
         q.ParamByName(QStringLiteral("idBank"), SelectedId);
@@ -110,7 +131,8 @@ int TFrmBank::DeleteRecord()
     DataSet &q = DM->Adelete;
     q.Clear();
     q.Add(QStringLiteral("DELETE FROM tblBank"));
-    q.Add(QStringLiteral("WHERE idBank=:idBank"));
+    q.Add(QStringLiteral("WHERE idBank=:idBank AND NOT EXISTS"));
+    q.Add(QStringLiteral("(SELECT 1 FROM tblbilling WHERE PembayaranVia = tblBank.NamaBank)"));
     q.ParamByName(QStringLiteral("idBank"), SelectedId);
     return q.ExecSQL();
 }

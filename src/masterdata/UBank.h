@@ -25,4 +25,9 @@ protected:
     void InsertRecord() override { InsertBank(); }
     void UpdateRecord() override { UpdateBank(); }
     int DeleteRecord() override;
+
+private:
+    bool NamedByPayments() const;
+    // The name the bank had when it was shown.
+    QString ShownName;
 };

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +44,8 @@ TFrmJenisPembayaran::TFrmJenisPembayaran(QWidget *parent)
     CBJenis->addItems({QStringLiteral("BULANAN"), QStringLiteral("INSIDENTIL"), QStringLiteral("ANGSURAN")});
     EKeterangan->setObjectName(QStringLiteral("EKeterangan"));
     EKeterangan->setTabChangesFocus(true);
+    // The item column holds 50 characters; the memo takes no more, like a line edit's maximum.
+    connect(EKeterangan, &QPlainTextEdit::textChanged, this, [this] { KeepItemWithinColumn(); });
     EKeterangan->setFixedHeight(EKeterangan->fontMetrics().lineSpacing() * 4 + 12);
 
     auto *kindLayout = new QVBoxLayout(GroupBox2);
@@ -59,6 +62,16 @@ void TFrmJenisPembayaran::FormShow()
 {
     CBJenis->setCurrentIndex(0);
     ResetForm();
+}
+
+void TFrmJenisPembayaran::KeepItemWithinColumn()
+{
+    const QString text = EKeterangan->toPlainText();
+    if (text.size() <= ItemLength)
+        return;
+    const QSignalBlocker quiet(EKeterangan);
+    EKeterangan->setPlainText(text.left(ItemLength));
+    EKeterangan->moveCursor(QTextCursor::End);
 }
 
 void TFrmJenisPembayaran::LoadPaymentTypes()

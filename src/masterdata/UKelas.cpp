@@ -1,5 +1,7 @@
 #include "UKelas.h"
 
+#include "Dialogs.h"
+
 #include "UDM.h"
 #include "U_ApEdit.h"
 
@@ -93,8 +95,25 @@ QVariant TFrmKelas::Grade() const
     return whole ? QVariant(grade) : QVariant();
 }
 
+QString TFrmKelas::RowName() const
+{
+    return EKelas->text().trimmed();
+}
+
+// A grade that is no whole number is told as such, and what was typed stays.
+bool TFrmKelas::GradeIsWhole() const
+{
+    if (Grade().isValid())
+        return true;
+    dialogs().Message(QStringLiteral("Tingkat harus diisi dengan angka bulat, misalnya 7."));
+    ETingkat->setFocus();
+    return false;
+}
+
 void TFrmKelas::InsertClass()
 {
+    if (!GradeIsWhole())
+        return;
     const QVariant grade = Grade();
     const auto insert = [this, grade] {
         DataSet &q = DM->Ainsert;
@@ -103,15 +122,17 @@ void TFrmKelas::InsertClass()
         q.Add(QStringLiteral("(idKelas,tingkat,kelas,keteranganKelas)"));
         q.Add(QStringLiteral("VALUES (:idKelas,:tingkat,:kelas,:keteranganKelas)"));
         q.ParamByName(QStringLiteral("tingkat"), grade);
-        q.ParamByName(QStringLiteral("kelas"), EKelas->text());
+        q.ParamByName(QStringLiteral("kelas"), EKelas->text().trimmed());
         q.ParamByName(QStringLiteral("keteranganKelas"), EKeterangan->text());
         return ExecInsertWithNewKey(q, QStringLiteral("idKelas"), QStringLiteral("tblkelas"), QStringLiteral("idKelas"));
     };
-    FinishWrite(grade.isValid() ? Write(insert) : WriteOutcome::Refused, QString(), RefusedText, true);
+    FinishWrite(Write(insert), QString(), RefusedText, true);
 }
 
 void TFrmKelas::UpdateClass()
 {
+    if (!GradeIsWhole())
+        return;
     const QVariant grade = Grade();
     const auto update = [this, grade] {
         DataSet &q = DM->Aupdate;
@@ -122,12 +143,12 @@ void TFrmKelas::UpdateClass()
         q.Add(QStringLiteral("keteranganKelas=:keteranganKelas"));
         q.Add(QStringLiteral("WHERE idkelas=:idkelas"));
         q.ParamByName(QStringLiteral("tingkat"), grade);
-        q.ParamByName(QStringLiteral("kelas"), EKelas->text());
+        q.ParamByName(QStringLiteral("kelas"), EKelas->text().trimmed());
         q.ParamByName(QStringLiteral("keteranganKelas"), EKeterangan->text());
         q.ParamByName(QStringLiteral("idkelas"), SelectedId);
         return q.ExecSQL();
     };
-    FinishWrite(grade.isValid() ? Write(update, true) : WriteOutcome::Refused, QString(), RefusedText);
+    FinishWrite(Write(update, true), QString(), RefusedText);
 }
 
 int TFrmKelas::DeleteRecord()

@@ -27,9 +27,11 @@ protected:
     void InsertRecord() override { InsertClass(); }
     void UpdateRecord() override { UpdateClass(); }
     int DeleteRecord() override;
+    QString RowName() const override;
     // Tambah keeps the fields, so a row clicked just before can be the start of a new one.
     void ClearForAdd() override {}
 
 private:
     QVariant Grade() const;
+    bool GradeIsWhole() const;
 };

@@ -248,8 +248,16 @@ void TFrmMasterData::BtnTambahClick()
     fields_.first()->setFocus();
 }
 
+// The highlighted row is the chosen one, whether or not it was clicked.
+void TFrmMasterData::ShowHighlightedRow()
+{
+    if (!HasSelection() && !list_->IsEmpty())
+        GrDataCellClick();
+}
+
 void TFrmMasterData::BtnUbahClick()
 {
+    ShowHighlightedRow();
     if (setup_.ubahRule == UbahRule::NoticeEmptyList && list_->IsEmpty())
         dialogs().Information(QStringLiteral("Tidak Ada Data Untuk Diubah !"));
     if (setup_.ubahRule == UbahRule::RequireShownRecord && !HasSelection()) {
@@ -278,15 +286,23 @@ void TFrmMasterData::BtnBatalClick()
     ResetForm();
 }
 
+// The question names the row shown, which is the one deleted; a delete that finds
+// no row to remove (the row was in use, or gone) is refused.
 void TFrmMasterData::BtnHapusClick()
 {
+    ShowHighlightedRow();
     if (!HasSelection()) {
         dialogs().Message(setup_.nothingSelectedText);
         return;
     }
-    if (!dialogs().Confirm(setup_.deleteQuestion))
+    if (!dialogs().Confirm(setup_.deleteQuestion + QStringLiteral("\n\n") + RowName()))
         return;
-    AfterDelete(Write([this] { return DeleteRecord(); }));
+    AfterDelete(Write([this] { return DeleteRecord(); }, true));
+}
+
+QString TFrmMasterData::RowName() const
+{
+    return FieldText(required_.first()).trimmed();
 }
 
 void TFrmMasterData::AfterDelete(WriteOutcome outcome)

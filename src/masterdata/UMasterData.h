@@ -101,6 +101,9 @@ protected:
     QString SearchPattern() const;
     void ShowCount();
     bool HasSelection() const;
+    void ShowHighlightedRow();
+    // What the delete question calls the row shown (its first required field).
+    virtual QString RowName() const;
     static QString FieldText(const QWidget *field);
 
     // Runs a writing statement beside the list (never on the list's own data set, so

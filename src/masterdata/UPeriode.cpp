@@ -86,8 +86,7 @@ TFrmPeriode::TFrmPeriode(QWidget *parent)
     AddCommand(BtnSetAktif);
     gbinfo->setMinimumWidth(300);
 
-    // SET AKTIF takes the place of Hapus among the view-mode buttons; Hapus stays usable.
-    SetViewButtons({BtnTambah, BtnUbah, BtnSetAktif});
+    SetViewButtons({BtnTambah, BtnUbah, BtnHapus, BtnSetAktif});
     GrData->installEventFilter(this);
     connect(BtnSetAktif, &QPushButton::clicked, this, Guarded(this, &TFrmPeriode::BtnSetAktifClick));
 }
@@ -158,7 +157,7 @@ void TFrmPeriode::InsertYear()
         q.Clear();
         q.Add(QStringLiteral("INSERT INTO tblTahunAjaran (idTahunAjaran,TahunAjaran,semester,Mulai,Akhir,DateAdd)"));
         q.Add(QStringLiteral("VALUES (:idTahunAjaran,:TahunAjaran,:semester,:Mulai,:Akhir,:DateAdd)"));
-        q.ParamByName(QStringLiteral("TahunAjaran"), EPeriode->text());
+        q.ParamByName(QStringLiteral("TahunAjaran"), EPeriode->text().trimmed());
         q.ParamByName(QStringLiteral("semester"), CBSemester->currentText());
         q.ParamByName(QStringLiteral("Mulai"), DTPTahunMulai->date());
         q.ParamByName(QStringLiteral("Akhir"), DTPTahunAkhir->date());
@@ -181,7 +180,7 @@ void TFrmPeriode::UpdateYear()
             q.Add(QStringLiteral("Akhir=:tahunAkhir,"));
             q.Add(QStringLiteral("DateAdd=:DateAdd"));
             q.Add(QStringLiteral("WHERE idTahunAjaran=:ip"));
-            q.ParamByName(QStringLiteral("TahunAjaran"), EPeriode->text());
+            q.ParamByName(QStringLiteral("TahunAjaran"), EPeriode->text().trimmed());
             q.ParamByName(QStringLiteral("semester"), CBSemester->currentText());
             q.ParamByName(QStringLiteral("tahunMulai"), DTPTahunMulai->date());
             q.ParamByName(QStringLiteral("tahunAkhir"), DTPTahunAkhir->date());
@@ -193,6 +192,11 @@ void TFrmPeriode::UpdateYear()
     FinishWrite(written, ChangedText, RefusedText);
     if (written == WriteOutcome::Done)
         RunSwallowed([] { DM->ActiveYear.Refresh(); });
+}
+
+QString TFrmPeriode::RowName() const
+{
+    return EPeriode->text().trimmed() + QStringLiteral(" ") + CBSemester->currentText();
 }
 
 int TFrmPeriode::DeleteRecord()

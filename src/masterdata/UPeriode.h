@@ -36,6 +36,7 @@ protected:
     void InsertRecord() override { InsertYear(); }
     void UpdateRecord() override { UpdateYear(); }
     int DeleteRecord() override;
+    QString RowName() const override;
     void AfterDelete(WriteOutcome outcome) override;
     // A reset keeps the last year in the fields: Hapus and SET AKTIF act on it.
     void ClearFields() override {}

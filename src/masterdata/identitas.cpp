@@ -53,7 +53,7 @@ constexpr int RequiredCount = 5;
 
 constexpr qint64 LogoSizeLimit = 45000;
 const QString PictureFilter =
-    QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
+    QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Gambar PNG (*.png)");
 
 // A logo keeps its colours while the window is in view mode, where its area is disabled.
 class LogoPicture : public QLabel
@@ -291,14 +291,13 @@ void TFrmIdentitas::ChooseLogo(Logo &logo)
         return;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
     QImage image;
-    if (!image.loadFromData(bytes))
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!image.loadFromData(bytes)) {
+        dialogs().Message(QStringLiteral("File yang dipilih bukan gambar atau tidak bisa dibaca."));
         return;
-    logo.jpeg = Pictures::IsJpeg(bytes) ? bytes : Pictures::ToJpeg(image);
-    logo.image->setPixmap(QPixmap::fromImage(image));
+    }
+    ShowStoredLogo(logo, Pictures::IsJpeg(bytes) ? bytes : Pictures::ToJpeg(image));
 }
 
 void TFrmIdentitas::SaveIdentity()

@@ -84,6 +84,8 @@ private slots:
     void userWindowRefusesBadInput_data();
     void userWindowRefusesBadInput();
     void userWindowDeletesOnlyWhenAllowed();
+    void theLastUserManagerStays();
+    void rightsAreListedInMenuOrderAndSavedToTheirGroup();
 
     // failures: transactions, partial reads, the log, the active year, lists without photos
     void nestedTransactionsCommitOnceAndFailWhole();

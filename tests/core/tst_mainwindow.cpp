@@ -167,7 +167,8 @@ void TestCore::loginShowsTheUserAndLogoutRestartsIt()
     window.CommandButton(QStringLiteral("SpeedButton2"))->click();
     QCOMPARE(window.MenuItem(QStringLiteral("Login1"))->text(), QStringLiteral("Login"));
     QVERIFY(!Usable(window, QStringLiteral("Hutang1")));
-    QCOMPARE(window.StatusPanel(2)->text(), QStringLiteral("  User Aktif  : kasir/Kasir Satu"));
+    QVERIFY(window.StatusPanel(2)->text().isEmpty());
+    QVERIFY(window.StatusPanel(3)->text().isEmpty());
 }
 
 void TestCore::batalInTheLoginEndsTheProgram()

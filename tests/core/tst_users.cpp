@@ -1,6 +1,7 @@
 #include "TestCore.h"
 
 #include "Driver.h"
+#include "MenuItems.h"
 #include "Password.h"
 #include "TestSupport.h"
 #include "UGroup.h"
@@ -156,6 +157,38 @@ void TestCore::rightsListShowsAndSavesTheStoredRights()
     QCOMPARE(Count(world, "SELECT COUNT(*) FROM tblmenu WHERE dgroup='Kasir' AND flag=true"), 30);
 }
 
+void TestCore::rightsAreListedInMenuOrderAndSavedToTheirGroup()
+{
+    TestWorld world;
+    world.AddGroup(QStringLiteral("Kasir"));
+    world.AddGroup(QStringLiteral("Tamu"), {32});
+    world.Exec(QStringLiteral("UPDATE tbluser SET dgroup='Tamu'"));
+    world.AddUser(QStringLiteral("budi"), QStringLiteral("b"), QStringLiteral("Budi"), QStringLiteral("Kasir"));
+    TFrmGroup window;
+    window.show();
+    window.CbGroup->setCurrentText(QStringLiteral("Kasir"));
+    window.BtnMenu->click();
+    QStringList shown;
+    for (int i = 0; i < window.CLBMenu->count(); ++i)
+        shown << window.CLBMenu->item(i)->text();
+    QStringList menu;
+    for (const MenuItemInfo &item : MainMenuItems)
+        menu << QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption);
+    QCOMPARE(shown, menu);
+
+    // Kasir's users are the only ones who manage users and groups: that right stays.
+    window.CLBMenu->findItems(QStringLiteral("    Group Akses"), Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+    window.BtnHak->click();
+    QVERIFY(world.dialogs.LastText().startsWith(QStringLiteral("Harus tetap ada sedikitnya satu user")));
+    QCOMPARE(Count(world, "SELECT COUNT(*) FROM tblmenu WHERE dgroup='Kasir' AND flag=true"), 32);
+
+    // Another group chosen puts the list away: it is never saved onto a group it was not shown for.
+    window.CbGroup->setCurrentText(QStringLiteral("Tamu"));
+    QCOMPARE(window.CLBMenu->count(), 0);
+    QVERIFY(!window.BtnHak->isEnabled());
+    QVERIFY(window.BtnMenu->isEnabled());
+}
+
 void TestCore::userWindowAddsChangesAndDeletes()
 {
     TestWorld world;
@@ -208,7 +241,7 @@ void TestCore::userWindowAddsChangesAndDeletes()
     QCOMPARE(Count(world, "SELECT COUNT(*) FROM tbluser"), 2);
     world.dialogs.answers.enqueue(true);
     window.BtnHapus->click();
-    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Apakah Anda yakin akan menghapus data?"));
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Apakah Anda yakin akan menghapus data?\n\nsiti"));
     QCOMPARE(Count(world, "SELECT COUNT(*) FROM tbluser WHERE duser='siti'"), 0);
     QCOMPARE(window.LblJumlah->text(), QStringLiteral("Jumlah user : 1"));
 }
@@ -285,7 +318,43 @@ void TestCore::userWindowDeletesOnlyWhenAllowed()
     window.BtnUbah->click();
     QVERIFY(window.BtnSimpan->isEnabled());
     window.BtnBatal->click();
+    // After Batal the highlighted row is the one Ubah takes.
     window.BtnUbah->click();
-    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Data belum dipilih !"));
+    QVERIFY(window.BtnSimpan->isEnabled());
+    QVERIFY(!window.Euser->text().isEmpty());
     QCOMPARE(Count(world, "SELECT COUNT(*) FROM tbluser"), 3);
+}
+
+// Someone must always be able to manage users and groups, and nobody deletes themselves.
+void TestCore::theLastUserManagerStays()
+{
+    TestWorld world;
+    world.AddGroup(QStringLiteral("Kasir"), {32, 33});
+    world.AddUser(QStringLiteral("budi"), QStringLiteral("b"), QStringLiteral("Budi"), QStringLiteral("Kasir"));
+    world.AddUser(QStringLiteral("wati"), QStringLiteral("w"), QStringLiteral("Wati"), QStringLiteral("Administrator"));
+    world.Dm().LoginUser = QStringLiteral("wati");
+    TFrmUser window;
+    window.show();
+    Driver users(&window, world.dialogs, QStringLiteral("grDataR"));
+    const QString lastManager = QStringLiteral("Harus tetap ada sedikitnya satu user yang bisa membuka Group Akses dan"
+                                               " User Program; perubahan ini dibatalkan.");
+
+    users.PickRow({QStringLiteral("wati")});
+    window.BtnHapus->click();
+    QCOMPARE(world.dialogs.Texts(), QStringList{"User yang sedang login tidak bisa dihapus."});
+
+    // admin and wati manage; taking admin's group away leaves wati, deleting wati then leaves none.
+    world.dialogs.Reset();
+    users.PickRow({TestAdminUser});
+    users.Run({"BtnUbah", "CbGroup=Kasir", "BtnSimpan"});
+    QCOMPARE(Count(world, "SELECT COUNT(*) FROM tbluser WHERE dgroup='Kasir'"), 2);
+    world.Dm().LoginUser = QStringLiteral("budi");
+    users.PickRow({QStringLiteral("wati")});
+    window.BtnHapus->click();
+    QCOMPARE(world.dialogs.LastText(), lastManager);
+    QCOMPARE(Count(world, "SELECT COUNT(*) FROM tbluser WHERE duser='wati'"), 1);
+    users.PickRow({QStringLiteral("wati")});
+    users.Run({"BtnUbah", "CbGroup=Kasir", "BtnSimpan"});
+    QCOMPARE(world.dialogs.LastText(), lastManager);
+    QCOMPARE(Count(world, "SELECT COUNT(*) FROM tbluser WHERE duser='wati' AND dgroup='Administrator'"), 1);
 }

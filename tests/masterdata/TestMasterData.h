@@ -22,6 +22,7 @@ private slots:
     void kelasRefusals_data();
     void kelasRefusals();
     void kelasEnterMovesTheFocus();
+    void viewModeFieldsStayLegible();
 
 
     // banks
@@ -29,11 +30,13 @@ private slots:
     void bankRefusals_data();
     void bankRefusals();
     void bankEnterMovesThroughTheButtons();
+    void bankNamedByPaymentsKeepsItsName();
 
     // payment types
     void jenisAddChangeDelete();
     void jenisRefusals_data();
     void jenisRefusals();
+    void jenisItemKeepsToItsColumn();
 
     // school identity
     void identitasShowsTheFirstSchoolByName();
@@ -42,6 +45,7 @@ private slots:
     void identitasRequiresFiveFields();
     void identitasLogoLimitAndForm_data();
     void identitasLogoLimitAndForm();
+    void identitasLogoWithTransparencyOrNoPicture();
     void identitasStoredLogos_data();
     void identitasStoredLogos();
     void identitasBatalShowsTheStoredRecord();

@@ -47,7 +47,7 @@ void TestMasterData::bankAddChangeDelete()
 
     world.dialogs.Reset();
     ui.Run({"row 0", "BtnHapus"});
-    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: apakah anda akan menghapusa data ?"});
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: apakah anda akan menghapusa data ?\n\nBANK BNI"});
     QCOMPARE(StoredBanks(world), (QStringList{"BANK BRI||", "BANK MANDIRI||"}));
     QCOMPARE(window.Ebank->text(), QString());
     QCOMPARE(ui.Mode(), QStringLiteral("view"));
@@ -66,13 +66,16 @@ void TestMasterData::bankRefusals_data()
                                       << QStringList{"message: Ada Data yang salah !"} << "view";
     QTest::newRow("delete refused")
         << QStringList{"row 0", "BtnHapus"}
-        << QStringList{"confirm: apakah anda akan menghapusa data ?", "message: Data Tidak Bisa Dihapus!"} << "view";
+        << QStringList{"confirm: apakah anda akan menghapusa data ?\n\nBANK BRI", "message: Data Tidak Bisa Dihapus!"}
+        << "view";
     QTest::newRow("empty name") << QStringList{"BtnTambah", "ERekening=123", "BtnSimpan"}
                                 << QStringList{"message: Silahkan Lengkapi data !"} << "add";
-    QTest::newRow("Ubah with nothing shown")
-        << QStringList{"BtnUbah"} << QStringList{"message: Tidak Ada Data Yang Diubah"} << "view";
-    QTest::newRow("Hapus with nothing shown")
-        << QStringList{"BtnHapus"} << QStringList{"message: Belum ada data yang dipilih"} << "view";
+    QTest::newRow("Ubah before any click takes the highlighted row")
+        << QStringList{"BtnUbah"} << QStringList{} << "edit";
+    QTest::newRow("Ubah on an empty list")
+        << QStringList{"ESearch=zzz", "BtnUbah"} << QStringList{"message: Tidak Ada Data Yang Diubah"} << "view";
+    QTest::newRow("Hapus on an empty list")
+        << QStringList{"ESearch=zzz", "BtnHapus"} << QStringList{"message: Belum ada data yang dipilih"} << "view";
 }
 
 void TestMasterData::bankRefusals()
@@ -104,15 +107,39 @@ void TestMasterData::bankEnterMovesThroughTheButtons()
     Driver ui(&window, world.dialogs);
 
     ui.Run({"BtnTambah", "Ebank=BANK BNI"});
-    const QList<QWidget *> chain{window.Ebank, window.ERekening, window.Eketerangan, window.BtnSimpan,
-                                 window.BtnBatal};
-    for (int i = 0; i + 1 < chain.size(); ++i) {
-        QCOMPARE(window.focusWidget(), chain.at(i));
-        QTest::keyClick(chain.at(i), Qt::Key_Return);
+    const QList<QWidget *> chain{window.Ebank, window.ERekening, window.Eketerangan, window.BtnSimpan};
+    for (QWidget *step : chain) {
+        QCOMPARE(window.focusWidget(), step);
+        QTest::keyClick(step, Qt::Key_Return);
     }
-    QCOMPARE(window.focusWidget(), window.BtnBatal);
-    // Enter on Simpan moved on instead of saving.
-    QVERIFY(world.dialogs.shown.isEmpty());
-    QCOMPARE(ui.Mode(), QStringLiteral("add"));
-    QVERIFY(StoredBanks(world).isEmpty());
+    // Enter on the focused Simpan saves; the focus then rests on Tambah.
+    QCOMPARE(world.dialogs.Texts(), QStringList{"Data Sudah Disimpan"});
+    QCOMPARE(ui.Mode(), QStringLiteral("view"));
+    QCOMPARE(StoredBanks(world), QStringList{"BANK BNI||"});
+    QCOMPARE(window.focusWidget(), window.BtnTambah);
+}
+
+// Payments keep the bank's name as their channel: that bank is neither deleted nor renamed.
+void TestMasterData::bankNamedByPaymentsKeepsItsName()
+{
+    TestWorld world;
+    world.AddBank(QStringLiteral("BANK BRI"));
+    const QString year = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
+    world.AddStudent(QStringLiteral("1001"), QStringLiteral("Adi"));
+    const QString placement = world.AddPlacement(QStringLiteral("1001"), world.AddClass(QStringLiteral("VII-A"), 7), year);
+    const QString bill = world.AddBill(world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("SPP")), placement,
+                                       QStringLiteral("JULI"), 150000);
+    world.Exec(QStringLiteral("UPDATE tblbilling SET PembayaranVia='BANK BRI' WHERE idBilling=?"), {bill});
+    TFrmBank window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs);
+
+    ui.Run({"row 0", "BtnUbah", "Ebank=BANK BRI SYARIAH", "BtnSimpan"});
+    QCOMPARE(world.dialogs.Texts(), QStringList{"Bank ini sudah dipakai pada pembayaran, namanya tidak bisa diubah."});
+    ui.Run({"Ebank=BANK BRI", "ERekening=0099", "BtnSimpan"});
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Data Sudah diubah !"));
+    world.dialogs.Reset();
+    ui.Run({"row 0", "BtnHapus"});
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Data Tidak Bisa Dihapus!"));
+    QCOMPARE(StoredBanks(world), QStringList{"BANK BRI|0099|"});
 }

@@ -222,6 +222,33 @@ void TestMasterData::identitasLogoLimitAndForm()
         QVERIFY(qRed(decoded.pixel(12, 12)) > 200 && qBlue(decoded.pixel(12, 12)) < 60);
 }
 
+// JPEG has no transparency: a see-through logo is laid on white paper, and a file
+// that is no picture is told so and leaves the logo as it was.
+void TestMasterData::identitasLogoWithTransparencyOrNoPicture()
+{
+    TestWorld world;
+    const QByteArray old = Encoded(Picture(Qt::blue), "JPG");
+    AddSchool(world, QStringLiteral("A"), old, old);
+    TFrmIdentitas window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs);
+    QImage seeThrough(24, 24, QImage::Format_ARGB32);
+    seeThrough.fill(Qt::transparent);
+    for (int x = 8; x < 16; ++x)
+        for (int y = 8; y < 16; ++y)
+            seeThrough.setPixel(x, y, qRgb(255, 0, 0));
+    world.dialogs.files.enqueue(WriteFile(world, QStringLiteral("logo.png"), Encoded(seeThrough, "PNG")));
+    world.dialogs.files.enqueue(WriteFile(world, QStringLiteral("catatan.jpg"), "bukan gambar"));
+    ui.Run({"BtnUbah", "BtnLogoKiri", "BtnLogoKanan", "BtnSimpan"});
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{"message: File yang dipilih bukan gambar atau tidak bisa dibaca.",
+                                                         "message: Data Sudah Disimpan!"}));
+    QImage stored;
+    QVERIFY(stored.loadFromData(StoredLogo(world, QStringLiteral("logo1")), "JPG"));
+    QVERIFY(qGray(stored.pixel(1, 1)) > 240);
+    QVERIFY(qRed(stored.pixel(12, 12)) > 200 && qGreen(stored.pixel(12, 12)) < 60);
+    QCOMPARE(StoredLogo(world, QStringLiteral("logo2")), old);
+}
+
 void TestMasterData::identitasStoredLogos_data()
 {
     QTest::addColumn<QByteArray>("logo1");

@@ -52,7 +52,7 @@ void TestMasterData::jenisAddChangeDelete()
     QCOMPARE(window.EKeterangan->toPlainText(), QString());
 
     ui.Run({"row 0", "BtnHapus"});
-    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: apakah anda akan menghapusa data ?"});
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: apakah anda akan menghapusa data ?\n\nSeragam Olahraga"});
     QCOMPARE(StoredItems(world), (QStringList{"BULANAN SPP", "ANGSURAN Uang Gedung"}));
     QVERIFY(ui.GridColumn(1).isEmpty());
 }
@@ -76,11 +76,11 @@ void TestMasterData::jenisRefusals_data()
                                                     << QStringList{"message: Silahkan Lengkapi data !"} << "add";
     QTest::newRow("delete of a billed item")
         << QStringList{"pick SPP", "BtnHapus"}
-        << QStringList{"confirm: apakah anda akan menghapusa data ?", "message: Data Tidak Bisa Dihapus!"} << "view";
-    QTest::newRow("Ubah with nothing shown")
-        << QStringList{"BtnUbah"} << QStringList{"message: Tidak Ada Data Yang Diubah"} << "view";
-    QTest::newRow("Hapus with nothing shown")
-        << QStringList{"BtnHapus"} << QStringList{"message: Belum ada data yang dipilih"} << "view";
+        << QStringList{"confirm: apakah anda akan menghapusa data ?\n\nSPP", "message: Data Tidak Bisa Dihapus!"} << "view";
+    QTest::newRow("Ubah on an empty list")
+        << QStringList{"ESearch=zzz", "BtnUbah"} << QStringList{"message: Tidak Ada Data Yang Diubah"} << "view";
+    QTest::newRow("Hapus on an empty list")
+        << QStringList{"ESearch=zzz", "BtnHapus"} << QStringList{"message: Belum ada data yang dipilih"} << "view";
 }
 
 void TestMasterData::jenisRefusals()
@@ -105,4 +105,15 @@ void TestMasterData::jenisRefusals()
     QCOMPARE(ShownWithKinds(world.dialogs), shown);
     QCOMPARE(ui.Mode(), mode);
     QCOMPARE(StoredItems(world), (QStringList{"BULANAN SPP", "BULANAN Uang Buku"}));
+}
+
+void TestMasterData::jenisItemKeepsToItsColumn()
+{
+    TestWorld world;
+    TFrmJenisPembayaran window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs);
+    ui.Run({"BtnTambah", "EKeterangan=" + QString(60, QLatin1Char('x')), "BtnSimpan"});
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT itemPembayaran FROM tblJenisPembayaran")).toString(),
+             QString(50, QLatin1Char('x')));
 }

@@ -45,8 +45,9 @@ void TestMasterData::periodeAddChangeDelete()
 
     ui.Run({"BtnTambah"});
     QCOMPARE(ui.Mode(), QStringLiteral("add"));
-    QVERIFY(!ui.Enabled("BtnTambah") && !ui.Enabled("BtnUbah") && !ui.Enabled("BtnSetAktif"));
-    QVERIFY(ui.Enabled("BtnHapus") && ui.Enabled("BtnSimpan") && ui.Enabled("BtnBatal"));
+    // Hapus rests while adding: it could only delete a row other than the one being typed.
+    QVERIFY(!ui.Enabled("BtnTambah") && !ui.Enabled("BtnUbah") && !ui.Enabled("BtnSetAktif") && !ui.Enabled("BtnHapus"));
+    QVERIFY(ui.Enabled("BtnSimpan") && ui.Enabled("BtnBatal"));
     QCOMPARE(window.focusWidget(), window.EPeriode);
     window.DTPTahunMulai->setDate(QDate(2027, 7, 12));
     window.DTPTahunAkhir->setDate(QDate(2027, 12, 18));
@@ -78,7 +79,7 @@ void TestMasterData::periodeAddChangeDelete()
     // A deleted year leaves the list without a word and stays in the fields.
     world.dialogs.Reset();
     ui.Run({"row 1", "BtnHapus"});
-    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: Apakah Data Akan Dihapus?"});
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: Apakah Data Akan Dihapus?\n\n2028/2029 GENAP"});
     QCOMPARE(StoredYears(world), QStringList{"2026/2027 GANJIL"});
     QCOMPARE(window.EPeriode->text(), QStringLiteral("2028/2029"));
     QCOMPARE(ui.Find<QLabel>(QStringLiteral("lblSrcRes"))->text(), QStringLiteral("Jumlah Data :1"));
@@ -96,24 +97,31 @@ void TestMasterData::periodeRefusals_data()
 
     const QStringList both{"2026/2027 GANJIL", "2026/2027 GENAP"};
     const QString refused = QStringLiteral("message: Tahun Ajaran Sudah ada atau ada data yang salah!");
+    const QString deleteGanjil = QStringLiteral("confirm: Apakah Data Akan Dihapus?\n\n2026/2027 GANJIL");
+    const QString deleteGenap = QStringLiteral("confirm: Apakah Data Akan Dihapus?\n\n2026/2027 GENAP");
     // Row 0 is the active GANJIL year, which a placement uses; row 1 is GENAP.
     QTest::newRow("duplicate insert") << QStringList{"BtnTambah", "EPeriode=2026/2027", "CBSemester=GENAP", "BtnSimpan"}
                                       << QStringList{refused} << "view" << both;
+    QTest::newRow("duplicate with blanks around it")
+        << QStringList{"BtnTambah", "EPeriode= 2026/2027 ", "CBSemester=GENAP", "BtnSimpan"} << QStringList{refused}
+        << "view" << both;
     QTest::newRow("update onto another year")
         << QStringList{"row 1", "BtnUbah", "CBSemester=GANJIL", "BtnSimpan"}
         << QStringList{"confirm: Apakah Data Akan diubah?", refused} << "view" << both;
     QTest::newRow("update of a year deleted meanwhile")
         << QStringList{"row 1", "BtnHapus", "BtnUbah", "EPeriode=2030/2031", "BtnSimpan"}
-        << QStringList{"confirm: Apakah Data Akan Dihapus?", "confirm: Apakah Data Akan diubah?", refused} << "view"
+        << QStringList{deleteGenap, "confirm: Apakah Data Akan diubah?", refused} << "view"
         << QStringList{"2026/2027 GANJIL"};
     QTest::newRow("delete of a year in use")
         << QStringList{"row 0", "BtnHapus"}
-        << QStringList{"confirm: Apakah Data Akan Dihapus?", "message: Data Sudah Digunakan Tidak Bisa Dihapus"}
+        << QStringList{deleteGanjil, "message: Data Sudah Digunakan Tidak Bisa Dihapus"}
         << "view" << both;
-    QTest::newRow("delete answered No") << QStringList{"row 1", "answer no", "BtnHapus"}
-                                        << QStringList{"confirm: Apakah Data Akan Dihapus?"} << "view" << both;
-    QTest::newRow("Hapus before any choice")
-        << QStringList{"BtnHapus"} << QStringList{"message: Tidak Data Yang Dihapus"} << "view" << both;
+    QTest::newRow("delete answered No") << QStringList{"row 1", "answer no", "BtnHapus"} << QStringList{deleteGenap}
+                                        << "view" << both;
+    QTest::newRow("Hapus before any click asks about the highlighted row")
+        << QStringList{"answer no", "BtnHapus"} << QStringList{deleteGanjil} << "view" << both;
+    QTest::newRow("Hapus on an empty list")
+        << QStringList{"ESearch=zzz", "BtnHapus"} << QStringList{"message: Tidak Data Yang Dihapus"} << "view" << both;
     QTest::newRow("SET AKTIF before any choice")
         << QStringList{"BtnSetAktif"} << QStringList{"message: Belum ada data yang dipilih"} << "view" << both;
     QTest::newRow("blank year in add mode") << QStringList{"BtnTambah", "EPeriode=   ", "BtnSimpan"}
@@ -187,7 +195,7 @@ void TestMasterData::periodeSetAktifLeavesOneActiveRow()
     world.dialogs.Reset();
     ui.Run({"ESearch=2027/2028", "row 0", "BtnHapus", "BtnSetAktif"});
     QCOMPARE(ShownWithKinds(world.dialogs),
-             (QStringList{"confirm: Apakah Data Akan Dihapus?", "message: Belum ada data yang dipilih"}));
+             (QStringList{"confirm: Apakah Data Akan Dihapus?\n\n2027/2028 GANJIL", "message: Belum ada data yang dipilih"}));
     QCOMPARE(ActiveYears(world), QStringList{"2026/2027 GENAP"});
     FrmMain = nullptr;
 }

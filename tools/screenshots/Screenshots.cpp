@@ -3,6 +3,8 @@
 
 #include "CoreWindows.h"
 #include "Dialogs.h"
+#include "IndonesianQtTexts.h"
+#include "Legibility.h"
 #include "Log.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
@@ -15,8 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,11 +36,16 @@ bool Save(QWidget *window, const QString &file)
     return saved;
 }
 
-// The message a cashier sees when another desk holds the database.
+// The message a cashier sees when another desk holds the database, as the program shows it.
 bool SaveBusyMessage(const QDir &out)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), BusyDatabaseText);
-    return Save(&box, out.filePath(QStringLiteral("PesanDatabaseSibuk.png")));
+    bool saved = false;
+    QTimer::singleShot(0, [&saved, &out] {
+        QWidget *box = QApplication::activeModalWidget();
+        saved = box && Save(box, out.filePath(QStringLiteral("PesanDatabaseSibuk.png")));
+    });
+    QtDialogs().Warning(BusyDatabaseText);
+    return saved;
 }
 
 } // namespace
@@ -49,8 +56,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvana"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana"));
     Log::Install(Log::DefaultPath());
+    InstallIndonesianQtTexts();
+    Legibility::UseLegibleDisabledText();
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     QTextStream err(stderr);

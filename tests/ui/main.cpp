@@ -1,0 +1,5 @@
+#include "TestUi.h"
+
+#include <QtTest>
+
+QTEST_MAIN(TestUi)
