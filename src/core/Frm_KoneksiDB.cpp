@@ -43,7 +43,7 @@ TFrmKoneksiDB::TFrmKoneksiDB(QWidget *parent)
     fileLayout->addWidget(BtnCariLokasi);
 
     auto *serverLayout = new QFormLayout(GBServer);
-    serverLayout->addRow(QStringLiteral("Server (host)"), EHost);
+    serverLayout->addRow(QStringLiteral("Alamat server"), EHost);
     serverLayout->addRow(QStringLiteral("Port"), EPort);
     serverLayout->addRow(QStringLiteral("Nama database"), ENamaDatabase);
     serverLayout->addRow(QStringLiteral("User"), EUser);

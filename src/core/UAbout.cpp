@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "Log.h"
+#include "Widgets.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -11,11 +12,10 @@
 
 TFrmAbout::TFrmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      BtnTutup(new QPushButton(QStringLiteral("Tutup"))), LblLog(new QLabel)
+      BtnTutup(MakeButton(QStringLiteral("BtnTutup"), QStringLiteral("Tutup"))), LblLog(new QLabel)
 {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("Tentang Kami"));
-    BtnTutup->setObjectName(QStringLiteral("BtnTutup"));
     auto *picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(Artwork::Title(QSize(599, 270)));

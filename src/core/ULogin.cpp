@@ -2,6 +2,7 @@
 
 #include "HeaderPanel.h"
 #include "KeyNavigation.h"
+#include "Widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,18 +44,15 @@ void UseHashMask(QLineEdit *edit)
 }
 
 TFrmLogin::TFrmLogin(QWidget *parent)
-    : QDialog(parent), ELogin(new QLineEdit), EPassword(new QLineEdit), BtnLogin(new QPushButton(QStringLiteral("Login"))),
-      BtnBatal(new QPushButton(QStringLiteral("Batal")))
+    : QDialog(parent), ELogin(new QLineEdit), EPassword(new QLineEdit),
+      BtnLogin(MakeButton(QStringLiteral("BtnLogin"), QStringLiteral("Login"))),
+      BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal")))
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("Login"));
     ELogin->setObjectName(QStringLiteral("ELogin"));
     EPassword->setObjectName(QStringLiteral("EPassword"));
-    BtnLogin->setObjectName(QStringLiteral("BtnLogin"));
-    BtnBatal->setObjectName(QStringLiteral("BtnBatal"));
     UseHashMask(EPassword);
-    for (QPushButton *button : {BtnLogin, BtnBatal})
-        button->setAutoDefault(false);
 
     auto *fields = new QFormLayout;
     fields->setContentsMargins(16, 10, 16, 0);

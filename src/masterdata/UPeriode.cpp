@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "UDM.h"
+#include "Widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,11 +64,10 @@ const QString NothingChosenText = QStringLiteral("Belum ada data yang dipilih");
 } // namespace
 
 TFrmPeriode::TFrmPeriode(QWidget *parent)
-    : TFrmMasterData(PeriodeSetup(), parent), BtnSetAktif(new QPushButton(QStringLiteral("SET AKTIF"))),
+    : TFrmMasterData(PeriodeSetup(), parent), BtnSetAktif(MakeButton(QStringLiteral("BtnSetAktif"), QStringLiteral("SET AKTIF"))),
       EPeriode(new QLineEdit), CBSemester(new QComboBox), DTPTahunMulai(NewDatePicker(QStringLiteral("DTPTahunMulai"))),
       DTPTahunAkhir(NewDatePicker(QStringLiteral("DTPTahunAkhir"))), lblaktif(new QLabel)
 {
-    BtnSetAktif->setObjectName(QStringLiteral("BtnSetAktif"));
     EPeriode->setObjectName(QStringLiteral("EPeriode"));
     EPeriode->setMaxLength(30);
     CBSemester->setObjectName(QStringLiteral("CBSemester"));

@@ -194,4 +194,6 @@ void TestCore::gridShowsAktifCaptions()
     QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("Aktif"));
     QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("Tidak Aktif"));
     QCOMPARE(grid.model()->index(0, 2).data().toString(), QStringLiteral("13/07/2026"));
+    // A text a narrow column cuts can be read whole in the cell's tool tip.
+    QCOMPARE(grid.model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("2026/2027"));
 }
