@@ -57,6 +57,7 @@ private slots:
     void idsAreUniqueInATightLoop();
     void koneksiWindowConnectsAndRemembersThePath();
     void koneksiWindowConnectsToAServer();
+    void koneksiWindowTellsAFailedSave();
     void koneksiWindowTellsWhyItFailed();
     void mainWindowReportsAFailedConnection();
 

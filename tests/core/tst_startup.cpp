@@ -127,6 +127,32 @@ void TestCore::koneksiWindowConnectsToAServer()
     QFile::remove(ConfigFilePath());
 }
 
+// A main.ini that cannot be written is told, not passed over with "berhasil".
+void TestCore::koneksiWindowTellsAFailedSave()
+{
+    TestWorld world;
+    QFile::remove(ConfigFilePath());
+    QVERIFY(QDir().mkpath(ConfigFilePath()));
+    TFrmKoneksiDB window;
+    window.show();
+    window.ELokasi->setText(world.DatabasePath());
+    if (TestWorld::OnServer()) {
+        DatabaseLocation::Server server;
+        DatabaseLocation::ParseServer(world.DatabasePath(), &server);
+        window.RBServer->setChecked(true);
+        window.EHost->setText(server.host);
+        window.EPort->setText(QString::number(server.port));
+        window.ENamaDatabase->setText(server.name);
+        window.EUser->setText(server.user);
+    }
+    window.BtnConnect->click();
+    QDir().rmdir(ConfigFilePath());
+    QCOMPARE(world.dialogs.shown.size(), 1);
+    QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("warning"));
+    QVERIFY(world.dialogs.LastText().contains(QStringLiteral("tidak bisa disimpan")));
+    QVERIFY(world.Dm().Connected());
+}
+
 void TestCore::koneksiWindowTellsWhyItFailed()
 {
     TestWorld world;
