@@ -147,6 +147,9 @@ void TestCore::koneksiWindowTellsAFailedSave()
     }
     window.BtnConnect->click();
     QDir().rmdir(ConfigFilePath());
+    // Qt keeps the unsaved values of a settings file in memory; a good save and a removal leave none.
+    QVERIFY(SaveConfiguredDatabasePath(QString()));
+    QFile::remove(ConfigFilePath());
     QCOMPARE(world.dialogs.shown.size(), 1);
     QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("warning"));
     QVERIFY(world.dialogs.LastText().contains(QStringLiteral("tidak bisa disimpan")));

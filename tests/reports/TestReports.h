@@ -34,9 +34,27 @@ private slots:
     void templateBesideTheDatabaseOverridesTheBuiltIn();
     void everyBuiltInTemplateReadsAndPrepares();
 
+    // texts and amounts that do not fit their boxes; bar codes; searchable PDF text
+    void textsAndAmountsAreNeverCut_data();
+    void textsAndAmountsAreNeverCut();
+    void aTextBeyondTheFloorEndsInAnEllipsis();
+    void barcodeBarsStayReadable_data();
+    void barcodeBarsStayReadable();
+    void pdfTextHasNoLigatures();
+
     // export and preview
-    void spreadsheetKeepsTextsAndNumbers();
+    void spreadsheetIsOneTableOfTheRecords();
+    void spreadsheetTakesColumnHeadsFromThePageHeader();
     void pdfAndPrinterGetTheirPages();
     void paintedPageShowsStripesAndText();
     void previewNavigatesFindsAndExports();
+
+    // printing and the preview's paper
+    void printedPagesKeepTheirPaperAndSize_data();
+    void printedPagesKeepTheirPaperAndSize();
+    void pickedPaperFitsThePage();
+    void previewZoomFitsThePaper_data();
+    void previewZoomFitsThePaper();
+    void pageKeysTurnPagesWhereverTheFocusIs();
+    void previewPrintsOnThePaperLeftOrPicked();
 };

@@ -22,6 +22,8 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
+#include <orcus/spreadsheet/sheet.hpp>
+#include <orcus/spreadsheet/styles.hpp>
 
 using namespace Fixture;
 
@@ -48,6 +50,7 @@ struct Sheet
         bool numeric = false;
         double number = 0;
         QString text;
+        QString format;  // the number format, as Excel shows it
     };
     QVector<QVector<Cell>> rows;
 
@@ -58,6 +61,8 @@ struct Sheet
         orcus::orcus_xlsx reader(&factory);
         reader.read_file(path.toStdString());
         const ixion::model_context &cells = document.get_model_context();
+        const orcus::spreadsheet::sheet &sheet = *document.get_sheet(0);
+        const orcus::spreadsheet::styles &styles = document.get_styles();
         for (int r = 0; r < 1000; ++r) {
             QVector<Cell> row;
             for (int c = 0; c < 50; ++c) {
@@ -67,6 +72,7 @@ struct Sheet
                 case ixion::celltype_t::numeric:
                     cell.numeric = true;
                     cell.number = cells.get_numeric_value(at);
+                    cell.format = NumberFormat(styles, sheet.get_cell_format(r, c));
                     break;
                 case ixion::celltype_t::string: {
                     const std::string_view text = cells.get_string_value(at);
@@ -80,6 +86,50 @@ struct Sheet
             }
             rows.append(row);
         }
+    }
+
+    // A cell format names its number format by the file's number format id.
+    static QString NumberFormat(const orcus::spreadsheet::styles &styles, size_t cellFormat)
+    {
+        const orcus::spreadsheet::cell_format_t *format = styles.get_cell_format(cellFormat);
+        for (size_t i = 0; format && i < styles.get_number_format_count(); ++i) {
+            const orcus::spreadsheet::number_format_t *number = styles.get_number_format(i);
+            if (number->identifier == format->number_format)
+                return QString::fromUtf8(number->format_string.data(), int(number->format_string.size()));
+        }
+        return {};
+    }
+
+    // The rows holding a text cell equal to text.
+    int RowsWith(const QString &text) const
+    {
+        int count = 0;
+        for (const QVector<Cell> &row : rows)
+            count += std::any_of(row.cbegin(), row.cend(), [&](const Cell &cell) { return cell.text == text; }) ? 1 : 0;
+        return count;
+    }
+
+    // Whether any text cell contains piece.
+    bool Mentions(const QString &piece) const
+    {
+        for (const QVector<Cell> &row : rows) {
+            for (const Cell &cell : row) {
+                if (cell.text.contains(piece))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The texts of a row from its first column to its last filled one; numbers as "#n".
+    QStringList Texts(int row) const
+    {
+        QStringList texts;
+        for (const Cell &cell : rows.at(row))
+            texts.append(cell.numeric ? QStringLiteral("#%1").arg(cell.number, 0, 'f', 0) : cell.text);
+        while (!texts.isEmpty() && texts.last().isEmpty())
+            texts.removeLast();
+        return texts;
     }
 
     // The row holding a text cell equal to text; -1 when none.
@@ -118,35 +168,117 @@ int PdfPageCount(const QString &path)
 
 }  // namespace
 
-void TestReports::spreadsheetKeepsTextsAndNumbers()
+namespace {
+
+// One December day's payments in the list: the students paying (numbered from 1), in order.
+struct PaymentDay
+{
+    int day;
+    int firstStudent;
+    int students;
+
+    QString Head() const { return QStringLiteral("%1 Des 2026").arg(day); }
+};
+
+const QVector<PaymentDay> PaymentDays = {{10, 1, 25}, {11, 26, 20}, {12, 46, 15}};
+
+// Student n pays 1,500,000 less n thousand, the rest as discount, on his day.
+Money PaidBy(int student)
+{
+    return 1500000 - 1000 * student;
+}
+
+// A numeric cell as Sheet::Texts shows it.
+QString Number(double value)
+{
+    return QStringLiteral("#%1").arg(value, 0, 'f', 0);
+}
+
+QString StudentNo(int student)
+{
+    return QStringLiteral("26%1").arg(student, 3, 10, QLatin1Char('0'));
+}
+
+void PaymentsOverThreeDays(TestWorld &world)
+{
+    const School school = SchoolWithStudents(world, QStringList(60, QStringLiteral("L")));
+    for (const PaymentDay &day : PaymentDays) {
+        for (int n = day.firstStudent; n < day.firstStudent + day.students; ++n)
+            Pay(world, world.AddBill(school.itemId, school.placements.at(n - 1), QStringLiteral("JULI-SPP"), 1500000),
+                QDate(2026, 12, day.day), PaidBy(n), 1500000 - PaidBy(n));
+    }
+    LoadPayments();
+}
+
+}  // namespace
+
+void TestReports::spreadsheetIsOneTableOfTheRecords()
 {
     TestWorld world;
     TDMReport reports;
-    PaymentRows(world, 3);
+    PaymentsOverThreeDays(world);
     FindReportMemo(reports.Report(QStringLiteral("LapPembayaran")), QStringLiteral("Lap"))
         ->SetText(QStringLiteral("Laporan Uji"));
+    const PreparedReport report = reports.Prepare(QStringLiteral("LapPembayaran"));
+    // The pages repeat the column heads under every group head and on continued pages.
+    QVERIFY(report.PageCount() > 1);
+    QVERIFY(report.TextDump().count(QStringLiteral("| Potongan |")) > PaymentDays.size());
     const QString path = world.FolderPath() + QStringLiteral("/laporan.xlsx");
-    ExportXlsx(reports.Prepare(QStringLiteral("LapPembayaran")), path);
+    ExportXlsx(report, path);
 
     const Sheet sheet(path);
-    QVERIFY(sheet.RowOf(QStringLiteral("Laporan Uji")) >= 0);
+    const int title = sheet.RowOf(QStringLiteral("Laporan Uji"));
     const int heads = sheet.RowOf(QStringLiteral("Potongan"));
-    QVERIFY(heads >= 0);
-    const int second = sheet.RowOf(QStringLiteral("Siswa 2"));
-    QVERIFY(second > heads);
-    // No, Bayar and Potongan are numbers; No Induk stays the text it is.
-    QCOMPARE(sheet.Numbers(second), (QVector<double>{2, 149000, 1000}));
-    QVERIFY(sheet.RowOf(QStringLiteral("26002")) == second);
-    const int sums = second + 2;
-    QCOMPARE(sheet.Numbers(sums), (QVector<double>{447000, 3000}));
-    // Each number stands in the column of its head.
-    int headColumn = -1;
-    for (int c = 0; c < sheet.rows.at(heads).size(); ++c) {
-        if (sheet.rows.at(heads).at(c).text == QLatin1String("Bayar"))
-            headColumn = c;
+    QVERIFY(title >= 0 && title < heads);
+    QCOMPARE(sheet.RowsWith(QStringLiteral("Potongan")), 1);
+    QCOMPARE(sheet.Texts(heads), (QStringList{"No", "No Induk", "Nama", "Pembayaran", "Ket", "Bayar", "Potongan",
+                                              "Kelas", "TH Billing"}));
+    QVERIFY(!sheet.Mentions(QStringLiteral("Halaman")));
+
+    // Each day: its head, one row per payment, its totals under Bayar and Potongan.
+    int row = heads + 1;
+    for (const PaymentDay &day : PaymentDays) {
+        QCOMPARE(sheet.Texts(row++), QStringList{day.Head()});
+        double paid = 0;
+        for (int line = 1; line <= day.students; ++line, ++row) {
+            const int n = day.firstStudent + line - 1;
+            QCOMPARE(sheet.Texts(row), (QStringList{Number(line), StudentNo(n), QStringLiteral("Siswa %1").arg(n),
+                                                    "JULI-SPP", "TUNAI", Number(PaidBy(n)), Number(1000 * n), "VII-A",
+                                                    "2026/2027"}));
+            paid += double(PaidBy(n));
+        }
+        const double discount = 1500000.0 * day.students - paid;
+        QCOMPARE(sheet.Texts(row), (QStringList{"", "", "", "", "", Number(paid), Number(discount)}));
+        ++row;
     }
-    QVERIFY(sheet.rows.at(second).at(headColumn).numeric);
-    QCOMPARE(sheet.rows.at(second).at(headColumn).number, 149000.0);
+    QVERIFY(sheet.rows.at(row).first().text.startsWith(QStringLiteral("Total Pembayaran :")));
+
+    // Amounts are numbers a sum can use, shown with thousands grouping.
+    const Sheet::Cell &amount = sheet.rows.at(heads + 2).at(5);
+    QVERIFY(amount.numeric);
+    QCOMPARE(amount.number, 1499000.0);
+    QCOMPARE(amount.format, QStringLiteral("#,##0"));
+}
+
+void TestReports::spreadsheetTakesColumnHeadsFromThePageHeader()
+{
+    TestWorld world;
+    TDMReport reports;
+    SchoolWithStudents(world, QStringList(70, QStringLiteral("P")));
+    LoadStudents();
+    const PreparedReport report = reports.Prepare(QStringLiteral("LapSiswa"));
+    QVERIFY(report.PageCount() > 1);
+    const QString path = world.FolderPath() + QStringLiteral("/siswa.xlsx");
+    ExportXlsx(report, path);
+
+    const Sheet sheet(path);
+    QCOMPARE(sheet.RowsWith(QStringLiteral("No Induk")), 1);
+    const int heads = sheet.RowOf(QStringLiteral("No Induk"));
+    QCOMPARE(sheet.Texts(heads), (QStringList{"No", "No Induk", "Nama", "J/K"}));
+    for (int n = 1; n <= 70; ++n)
+        QCOMPARE(sheet.Texts(heads + n).mid(0, 3),
+                 (QStringList{Number(n), StudentNo(n), QStringLiteral("Siswa %1").arg(n)}));
+    QVERIFY(!sheet.Texts(heads + 71).value(0).startsWith(QStringLiteral("#")));
 }
 
 void TestReports::pdfAndPrinterGetTheirPages()

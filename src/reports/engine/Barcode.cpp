@@ -4,6 +4,8 @@
 
 #include <zint.h>
 
+#include <QtGlobal>
+
 #include <memory>
 
 QVector<QRectF> Code39Bars(const QString &code, const QSizeF &box)
@@ -20,7 +22,7 @@ QVector<QRectF> Code39Bars(const QString &code, const QSizeF &box)
     if (result >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0)
         throw ReportError(QStringLiteral("Barcode Code 39 untuk \"%1\" tidak dapat dibuat: %2")
                               .arg(code, QString::fromLatin1(symbol->errtxt)));
-    const double scale = box.width() / symbol->vector->width;
+    const double scale = qMax(box.width() / symbol->vector->width, NarrowestBar);
     QVector<QRectF> bars;
     for (const zint_vector_rect *rect = symbol->vector->rectangles; rect; rect = rect->next)
         bars.append(QRectF(rect->x * scale, 0, rect->width * scale, box.height()));

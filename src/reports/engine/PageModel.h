@@ -27,6 +27,11 @@ struct PageItem
     Kind kind = Kind::Text;
     QRectF rect;
 
+    // The band the item was printed by, and which printing of it: each band printed gets
+    // the next number; a band repeated on a continued page keeps its number.
+    BandKind band = BandKind::Data;
+    int bandInstance = -1;
+
     // Text: one line of text; its style is an index into the report's styles.
     QString text;
     int style = 0;

@@ -22,6 +22,10 @@ namespace {
 constexpr double PaddingX = 0.8;
 constexpr double PaddingY = 0.3;
 constexpr double Epsilon = 0.01;
+// How far a text that does not fit may shrink: to this share of its size, never below the minimum (points).
+constexpr double TextFloor = 0.55;
+constexpr double MinimumFontSize = 4;
+constexpr double FontStep = 0.25;
 
 struct CompiledObject
 {
@@ -339,6 +343,7 @@ private:
     {
         BandInstance instance;
         instance.inColumns = band.InColumns();
+        const int number = bandInstances_++;
         std::vector<ObjectOutput> outputs;
         outputs.reserve(band.objects.size());
         for (const CompiledObject &object : band.objects)
@@ -352,6 +357,8 @@ private:
             for (PageItem &item : outputs[i].items) {
                 if (shifts[i] > 0)
                     Move(item, QPointF(0, shifts[i]));
+                item.band = band.band->kind;
+                item.bandInstance = number;
                 instance.items.append(std::move(item));
             }
         }
@@ -434,17 +441,17 @@ private:
             single = EvaluateIn(*part.expression, object);
             text += FormatValue(single, object.format);
         }
-        const ReportFont &font = out_.styles.at(highlighted ? compiled.highlightStyle : compiled.style).font;
-        QStringList lines = text.isEmpty()
-                                ? QStringList()
-                                : TextMeasure::Lines(font, text, object.rect.width() - 2 * PaddingX, object.wordWrap);
-        const double lineHeight = TextMeasure::LineHeight(font);
-        const double needed = lines.size() * lineHeight + 2 * PaddingY;
+        int style = highlighted ? compiled.highlightStyle : compiled.style;
+        const bool amount = compiled.singleExpression && single.IsNumber();
+        QStringList lines;
         ObjectOutput output;
-        if (object.stretch && needed > object.rect.height())
-            output.grow = needed - object.rect.height();
-        else if (!object.stretch && needed > object.rect.height() + Epsilon && lines.size() > 1)
-            lines = lines.mid(0, qMax(1, int((object.rect.height() - 2 * PaddingY + Epsilon) / lineHeight)));
+        if (!text.isEmpty()) {
+            const Fitted fitted = Fit(text, object, style, amount);
+            lines = fitted.lines;
+            style = fitted.style;
+            output.grow = fitted.grow;
+        }
+        const double lineHeight = TextMeasure::LineHeight(out_.styles.at(style).font);
         const QRectF box = object.rect.adjusted(0, 0, 0, output.grow);
         AddBackground(object, box, highlighted, output.items);
         const double block = lines.size() * lineHeight;
@@ -458,9 +465,9 @@ private:
             item.kind = PageItem::Kind::Text;
             item.rect = QRectF(box.left() + PaddingX, y + i * lineHeight, box.width() - 2 * PaddingX, lineHeight);
             item.text = lines.at(i);
-            item.style = highlighted ? compiled.highlightStyle : compiled.style;
+            item.style = style;
             item.justify = object.justify && i + 1 < lines.size();
-            if (compiled.singleExpression && single.IsNumber() && lines.size() == 1) {
+            if (amount && lines.size() == 1) {
                 item.hasNumber = true;
                 item.number = single.AsReal();
             }
@@ -468,6 +475,64 @@ private:
         }
         AddFrame(object, box, output.items);
         return output;
+    }
+
+    struct Fitted
+    {
+        QStringList lines;
+        int style = 0;
+        double grow = 0;
+    };
+
+    // Every text shows all of itself: a stretching object grows its band; any other
+    // first shrinks its font down to a floor and only past it ends with an ellipsis.
+    // An amount is never wrapped nor shortened: it shrinks until it fits.
+    Fitted Fit(const QString &text, const ReportObject &object, int style, bool amount)
+    {
+        const double width = object.rect.width() - 2 * PaddingX;
+        const double height = object.rect.height() - 2 * PaddingY;
+        const bool wrap = object.wordWrap && !amount;
+        TextStyle shrunk = out_.styles.at(style);
+        const double floor = amount ? MinimumFontSize : qMax(MinimumFontSize, shrunk.font.size * TextFloor);
+        for (;;) {
+            const QStringList lines = TextMeasure::Lines(shrunk.font, text, width, wrap);
+            const double needed = lines.size() * TextMeasure::LineHeight(shrunk.font);
+            if (object.stretch)
+                return {lines, style, qMax(0.0, needed - height)};
+            if (Fits(lines, shrunk.font, width, needed, height))
+                return {lines, style, 0};
+            if (shrunk.font.size - FontStep < floor - Epsilon)
+                return {Ellipsised(lines, shrunk.font, width, height), style, 0};
+            shrunk.font.size -= FontStep;
+            style = out_.StyleIndex(shrunk);
+        }
+    }
+
+    static bool Fits(const QStringList &lines, const ReportFont &font, double width, double needed, double height)
+    {
+        if (needed > height + Epsilon && lines.size() > 1)
+            return false;
+        for (const QString &line : lines) {
+            if (TextMeasure::Width(font, line) > width + Epsilon)
+                return false;
+        }
+        return true;
+    }
+
+    // The lines that fit, the last one ending in "…" where text had to go.
+    static QStringList Ellipsised(QStringList lines, const ReportFont &font, double width, double height)
+    {
+        const int room = qMax(1, int((height + Epsilon) / TextMeasure::LineHeight(font)));
+        const bool cut = lines.size() > room;
+        lines = lines.mid(0, room);
+        QString &last = lines.last();
+        if (!cut && TextMeasure::Width(font, last) <= width + Epsilon)
+            return lines;
+        const QString ellipsis(QChar(0x2026));
+        while (!last.isEmpty() && TextMeasure::Width(font, last + ellipsis) > width + Epsilon)
+            last.chop(1);
+        last += ellipsis;
+        return lines;
     }
 
     static void AddBackground(const ReportObject &object, const QRectF &box, bool highlighted, QVector<PageItem> &items)
@@ -550,11 +615,13 @@ private:
         bars.code = code;
         try {
             bars.bars = Code39Bars(code, bars.rect.size());
-        } catch (const ReportError &e) {
-            Fail(QStringLiteral("objek %1").arg(object.name), e.Message());
+            bars.rect.setWidth(qMax(bars.rect.width(), bars.bars.isEmpty() ? 0.0 : bars.bars.last().right()));
+            output.items.append(bars);
+        } catch (const ReportError &) {
+            // A number Code 39 cannot carry leaves this card without bars, printed as text
+            // below; the other cards of the class print as usual.
         }
-        output.items.append(bars);
-        if (object.showCode) {
+        if (object.showCode || bars.bars.isEmpty()) {
             PageItem text;
             text.kind = PageItem::Kind::Text;
             text.rect = QRectF(object.rect.left(), bars.rect.bottom(), object.rect.width(), textHeight);
@@ -592,6 +659,7 @@ private:
         for (const ReportSource &source : sources_)
             rows_.append(source.dataSet && source.dataSet->RecordCount() > 0 ? source.dataSet->RecNo() - 1 : -1);
         const int rowCount = mainSet_ >= 0 ? sources_.at(mainSet_).dataSet->RecordCount() : 0;
+        rowCount_ = rowCount;
         range_ = {0, rowCount};
         StartFirstPage();
         if (mainSet_ >= 0)
@@ -697,9 +765,11 @@ private:
                       levels > 0 ? ends[levels - 1][starts[levels - 1]] : rowCount};
             ++line_;
             ++lineRunning_;
-            // The last row of a group goes with the group's footer, so that no footer stands alone.
+            // The last row of a group goes with the group's footer, and the last row of all
+            // with the summary, so that no footer or summary stands alone on a page.
             const bool lastOfGroup = levels > 0 && !groupFooters_.empty() && row + 1 == range_.second;
-            Emit(BandEntry(Render(*data_), lastOfGroup));
+            const bool lastOfAll = summary_ && row + 1 == rowCount;
+            Emit(BandEntry(Render(*data_), lastOfGroup || lastOfAll));
             for (Entry &open : pendingOpens_)
                 Emit(std::move(open));
             pendingOpens_.clear();
@@ -738,7 +808,7 @@ private:
             if (footerIndex < int(groupFooters_.size())) {
                 rows_[mainSet_] = end - 1;
                 range_ = {starts[g], end};
-                Emit(BandEntry(Render(*groupFooters_[footerIndex])));
+                Emit(BandEntry(Render(*groupFooters_[footerIndex]), summary_ && end == rowCount_));
             }
             Emit(Marker(Entry::Type::CloseGroup, GroupSlot(g)));
             if (groupHeaders_[g]->band->keepTogether && --keepDepth_ == 0)
@@ -973,6 +1043,7 @@ private:
     CompiledBand *data_ = nullptr;
     std::vector<CompiledBand *> groupFooters_;
     CompiledBand *summary_ = nullptr;
+    int rowCount_ = 0;
     CompiledBand *pageFooter_ = nullptr;
     int mainSet_ = -1;
     bool usesTotalPages_ = false;
@@ -990,6 +1061,7 @@ private:
     std::vector<std::optional<BandInstance>> reprints_;
     std::vector<Entry> pendingOpens_;
     std::vector<BandInstance> held_;
+    int bandInstances_ = 0;
     std::vector<Entry> heldOpens_;
     std::vector<Entry> buffer_;
     int keepDepth_ = 0;

@@ -10,8 +10,11 @@ class QPrinter;
 // Every page as a vector PDF page of the report's paper size.
 void ExportPdf(const PreparedReport &report, const QString &path);
 
-// The report's texts row by row on one worksheet; a text that shows one number is
-// written as a numeric cell, so that the office can add up columns.
+// The report as a table on one worksheet named after it: the report title, the column heads
+// once, then a row per record with each text of the data band in its own column; group heads,
+// group totals (under their columns) and the summary are rows of their own; page headers and
+// footers are left out. A text that shows one number is a numeric cell with thousands grouping,
+// so that the office can sort and add up columns.
 void ExportXlsx(const PreparedReport &report, const QString &path);
 
 // Pages first..last (1-based; 0 for all) on a printer that the caller has set up.

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "PagePainter.h"
+#include "ReportError.h"
 #include "ReportExport.h"
 #include "Widgets.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -121,7 +123,59 @@ const QStringList ZoomChoices = {QStringLiteral("50%"),         QStringLiteral("
 constexpr int PageWidthChoice = 5;
 constexpr int WholePageChoice = 6;
 
+// Receipts and cards are seen whole; lists on A4 or Letter are read across the page width.
+bool IsSmallPaper(const QSizeF &mm)
+{
+    return mm.width() * mm.height() <= 0.55 * 210 * 297;
+}
+
+// The page at its own proportions in the printable area, from its top left.
+QRectF FittedIn(const QSizeF &page, const QRectF &area)
+{
+    const double scale = qMin(area.width() / page.width(), area.height() / page.height());
+    return QRectF(area.topLeft(), page * scale);
+}
+
+// The paper Qt's page setup shows when it opens; a paper of a size it does not list
+// (a receipt) it shows, and hands back on OK, as some standard paper.
+QPageSize PaperShownIn(const QPageSetupDialog &dialog)
+{
+    const auto *sizes = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+    return sizes ? sizes->currentData().value<QPageSize>() : QPageSize();
+}
+
 }  // namespace
+
+void LoadPaper(QPrinter &printer, const QPageLayout &paper)
+{
+    // Without full-page mode a printer refuses margins below its own minimum.
+    printer.setFullPage(true);
+    QPageLayout wholeSheet = paper;
+    wholeSheet.setMode(QPageLayout::FullPageMode);
+    printer.setPageLayout(wholeSheet);
+}
+
+void PrintPages(const PreparedReport &report, QPrinter &printer, bool fitToPaper, int first, int last)
+{
+    if (report.pages.isEmpty())
+        return;
+    const int from = first > 0 ? first - 1 : 0;
+    const int to = last > 0 ? qMin(last, report.PageCount()) - 1 : report.PageCount() - 1;
+    printer.setFullPage(true);  // device coordinates start at the paper's corner
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Printer %1 tidak dapat dipakai.").arg(printer.printerName()));
+    const int dpi = printer.resolution();
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF printable = QRectF(layout.fullRectPixels(dpi)).marginsRemoved(QMarginsF(layout.marginsPixels(dpi)));
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            printer.newPage();
+        const QSizeF page = report.pages.at(i).size * (dpi / 25.4);
+        PaintPage(painter, report, i, fitToPaper ? FittedIn(page, printable) : QRectF(QPointF(0, 0), page));
+    }
+    painter.end();
+}
 
 ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     : QDialog(parent), report_(report), printer_(QPrinter::HighResolution)
@@ -129,10 +183,13 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview - %1").arg(report_.name));
     setModal(true);
-    printer_.setPageLayout(PageLayoutOf(report_));
+    paper_ = PageLayoutOf(report_);
+    LoadPaper(printer_, paper_);
     BuildControls();
+    AddPageKeys();
     resize(1000, 760);
-    cbZoom_->setCurrentIndex(PageWidthChoice);
+    const bool small = !report_.pages.isEmpty() && IsSmallPaper(report_.pages.first().size);
+    cbZoom_->setCurrentIndex(small ? WholePageChoice : PageWidthChoice);
     UpdatePageControls();
 }
 
@@ -211,6 +268,17 @@ void ReportPreview::BuildControls()
     });
     connect(cbZoom_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ApplyZoomChoice(); });
     connect(scroll_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FollowScroll(); });
+}
+
+// PgUp and PgDn turn the pages wherever the focus is in the preview.
+void ReportPreview::AddPageKeys()
+{
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_PageUp, -1}, {Qt::Key_PageDown, 1}};
+    for (const auto &[key, step] : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { ShowPage(CurrentPage() + step); });
+    }
 }
 
 int ReportPreview::CurrentPage() const
@@ -319,18 +387,33 @@ void ReportPreview::BtnCariClick()
 
 void ReportPreview::BtnCetakClick()
 {
+    LoadPaper(printer_, paper_);
     QPrintDialog dialog(&printer_, this);
     dialog.setMinMax(1, qMax(1, report_.PageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The print dialog puts the printer's default paper back, whatever it was given.
+    LoadPaper(printer_, paper_);
+    const QPageLayout own = PageLayoutOf(report_);
+    const bool otherPaper =
+        !paper_.pageSize().isEquivalentTo(own.pageSize()) || paper_.orientation() != own.orientation();
     const bool range = printer_.printRange() == QPrinter::PageRange;
-    PrintReport(report_, printer_, range ? printer_.fromPage() : 0, range ? printer_.toPage() : 0);
+    PrintPages(report_, printer_, otherPaper, range ? printer_.fromPage() : 0, range ? printer_.toPage() : 0);
 }
 
 void ReportPreview::BtnPageSetupClick()
 {
+    LoadPaper(printer_, paper_);
     QPageSetupDialog dialog(&printer_, this);
-    dialog.exec();
+    const QPageSize shown = PaperShownIn(dialog);
+    const bool standIn = shown.isValid() && !shown.isEquivalentTo(paper_.pageSize());
+    if (dialog.exec() == QDialog::Accepted) {
+        const QPageLayout chosen = printer_.pageLayout();
+        // Left at the stand-in for the report's own paper, the paper stays the report's.
+        if (!(standIn && chosen.pageSize().isEquivalentTo(shown)))
+            paper_ = chosen;
+    }
+    LoadPaper(printer_, paper_);
 }
 
 QString ReportPreview::SuggestedFile(const QString &extension) const

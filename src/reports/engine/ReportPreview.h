@@ -3,6 +3,7 @@
 #include "PageModel.h"
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QPrinter>
 
 class QComboBox;
@@ -12,6 +13,16 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class PageView;
+
+// Printing as the preview does it, so that a report keeps its own paper on the printer.
+
+// Gives the printer this paper (size, orientation, margins) with the whole sheet to paint
+// on. A printer that cannot take the size keeps its own paper.
+void LoadPaper(QPrinter &printer, const QPageLayout &paper);
+
+// Pages first..last (1-based; 0 for all): at their real size from the paper's top left,
+// or, with fitToPaper, as large as the paper's printable area allows.
+void PrintPages(const PreparedReport &report, QPrinter &printer, bool fitToPaper, int first = 0, int last = 0);
 
 // The report preview: pages one under another, page navigation, zoom, find,
 // printing with page setup, and export to PDF and to a spreadsheet workbook.
@@ -44,6 +55,7 @@ protected:
 
 private:
     void BuildControls();
+    void AddPageKeys();
     void ApplyZoomChoice();
     void FollowScroll();
     void UpdatePageControls();
@@ -51,6 +63,8 @@ private:
 
     PreparedReport report_;
     QPrinter printer_;
+    // The report's own paper, or the one the user picked in "Atur Halaman".
+    QPageLayout paper_;
     PageView *view_ = nullptr;
     QScrollArea *scroll_ = nullptr;
     QPushButton *btnCetak_ = nullptr;

@@ -85,6 +85,8 @@ QFont FontOf(const ReportFont &font)
     f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    // No ligatures: "fi" stays two letters, so a PDF's text can be searched and copied.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
