@@ -41,6 +41,8 @@ private slots:
     void barcodeBarsStayReadable_data();
     void barcodeBarsStayReadable();
     void pdfTextHasNoLigatures();
+    void aCardWithoutABarcodeDoesNotStopTheClass();
+    void aSummaryIsNeverAloneOnAPage();
 
     // export and preview
     void spreadsheetIsOneTableOfTheRecords();

@@ -6,6 +6,7 @@
 #include "ReportError.h"
 #include "ReportFixtures.h"
 #include "TestSupport.h"
+#include "UDMReport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -137,4 +138,41 @@ void TestReports::pdfTextHasNoLigatures()
     QVERIFY(text.waitForFinished(20000));
     const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(extracted.contains(QStringLiteral("Taufik Afifah Fluor")), qPrintable(extracted));
+}
+
+// A number Code 39 cannot carry leaves that card without bars, printed as text; the class still prints.
+void TestReports::aCardWithoutABarcodeDoesNotStopTheClass()
+{
+    TestWorld world;
+    TDMReport reports;
+    const Fixture::School school = Fixture::SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P")});
+    world.AddPlacement(world.AddStudent(QStringLiteral("26\u00e4001"), QStringLiteral("Siswa Tiga")), school.classId,
+                       school.yearId);
+    Fixture::LoadStudents();
+    const QString cards = reports.Prepare(QStringLiteral("RSemuaKartu")).TextDump();
+    QVERIFY2(cards.contains(QStringLiteral("{barcode 26002}")), qPrintable(cards));
+    QVERIFY(!cards.contains(QStringLiteral("{barcode 26\u00e4001}")));
+    QVERIFY(cards.contains(QStringLiteral("26\u00e4001")));
+}
+
+// A summary that no longer fits takes the last row with it to the next page.
+void TestReports::aSummaryIsNeverAloneOnAPage()
+{
+    TestWorld world;
+    const Fixture::School school = Fixture::SchoolWithStudents(world, {QStringLiteral("L")});
+    for (const QString &month : {QStringLiteral("JULI"), QStringLiteral("AGUSTUS"), QStringLiteral("SEPTEMBER"),
+                                 QStringLiteral("OKTOBER")})
+        Fixture::Pay(world, world.AddBill(school.itemId, school.placements.first(), month, 1000), QDate(2026, 12, 12),
+                     1000);
+    Fixture::LoadPayments(QStringLiteral("NamaBilling"));
+    const QString xml = QStringLiteral(
+        "<report><page width=\"100\" height=\"60\" left=\"5\" top=\"5\" right=\"5\" bottom=\"5\"/>"
+        "<band kind=\"data\" height=\"10\" dataSet=\"DBPembayaran\">"
+        "<text x=\"0\" y=\"0\" w=\"80\" h=\"5\">[DBPembayaran.\"NamaBilling\"]</text></band>"
+        "<band kind=\"summary\" height=\"15\"><text x=\"0\" y=\"0\" w=\"80\" h=\"5\">JUMLAH</text></band></report>");
+    const PreparedReport report = PrepareReport(ReadTemplate(xml.toUtf8(), QStringLiteral("Uji")),
+                                                {{QStringLiteral("DBPembayaran"), &DM->APembayaran}});
+    QCOMPARE(report.PageCount(), 2);
+    QVERIFY(report.PageText(1).contains(QStringLiteral("JUMLAH")));
+    QVERIFY2(report.PageText(1).contains(QStringLiteral("SEPTEMBER")), qPrintable(report.TextDump()));
 }
