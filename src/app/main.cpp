@@ -1,7 +1,6 @@
 #include "CoreWindows.h"
-#include "IndonesianQtTexts.h"
-#include "Legibility.h"
 #include "Log.h"
+#include "ProgramLook.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
 #include "NewDatabase.h"
@@ -14,7 +13,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QTextStream>
 
@@ -25,14 +23,6 @@ void DescribeApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Dorvana"));
     QCoreApplication::setApplicationVersion(QStringLiteral("6.1"));
-}
-
-// Numbers and dates follow the user's regional settings; without any, Indonesian.
-void ApplyLocale()
-{
-    const QLocale system = QLocale::system();
-    if (system.language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
 }
 
 // Qt's own options are read by QApplication later; here they only need to be let through.
@@ -145,8 +135,7 @@ int RunWindows(int &argc, char **argv)
 {
     QApplication app(argc, argv);
     Log::Install(Log::DefaultPath());
-    InstallIndonesianQtTexts();
-    Legibility::UseLegibleDisabledText();
+    ProgramLook::Apply();
     InstallReportServices();
     RegisterCoreWindows();
     RegisterMasterDataWindows();
@@ -174,7 +163,7 @@ int main(int argc, char **argv)
 {
     // Help, version and mistakes are answered before any window system is touched.
     DescribeApplication();
-    ApplyLocale();
+    ProgramLook::ApplyRegionalSettings();
     CommandLine line;
     const QStringList arguments = ArgumentList(argc, argv);
     const QString program = QFileInfo(arguments.constFirst()).fileName();

@@ -93,7 +93,7 @@ TFrmPeriode::TFrmPeriode(QWidget *parent)
 
 void TFrmPeriode::FormShow()
 {
-    RunSwallowed([this] { ShowActiveYearLabel(); });
+    RunSwallowed([this] { ShowActiveYearLabel(DM->ActiveYear.Read()); });
     ResetForm();
     CBSemester->setCurrentIndex(0);
     DTPTahunMulai->setDate(Clock::Instance().Today());
@@ -111,9 +111,8 @@ void TFrmPeriode::LoadYears()
     ShowCount();
 }
 
-void TFrmPeriode::ShowActiveYearLabel()
+void TFrmPeriode::ShowActiveYearLabel(const ActiveYearLookup::Year &year)
 {
-    const ActiveYearLookup::Year year = DM->ActiveYear.Read();
     if (year.IsValid())
         lblaktif->setText(QStringLiteral("Tahun Ajaran aktif : ") + year.tahunAjaran + QStringLiteral(" : ")
                           + year.semester);
@@ -252,7 +251,7 @@ void TFrmPeriode::BtnSetAktifClick()
     }
     RunSwallowed([this] {
         const ActiveYearLookup::Year year = DM->ActiveYear.Refresh();
-        ShowActiveYearLabel();
+        ShowActiveYearLabel(year);
         LoadYears();
         dialogs().Message(QStringLiteral("Tahun Aajaran ") + year.tahunAjaran + QStringLiteral(" SUDAH DI AKTIFKAN"));
         ResetForm();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActiveYear.h"
 #include "UMasterData.h"
 
 class QComboBox;
@@ -22,7 +23,7 @@ public:
     QLabel *lblaktif;
 
     void LoadYears();
-    void ShowActiveYearLabel();
+    void ShowActiveYearLabel(const ActiveYearLookup::Year &year);
     void ShowSelectedYear();
     void InsertYear();
     void UpdateYear();

@@ -12,6 +12,7 @@
 #include "CoreWindows.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
+#include "ProgramLook.h"
 #include "ReportServices.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -255,7 +256,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvana"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana"));
+    ProgramLook::Apply();
+    // The manual shows Indonesian dates and numbers whatever the machine that builds it.
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     QTextStream err(stderr);
     const QStringList args = app.arguments();

@@ -3,6 +3,7 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "ProgramLook.h"
 #include "ReportExport.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -122,8 +123,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (QLocale::system().language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    ProgramLook::ApplyRegionalSettings();
     QTextStream err(stderr);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.size() > 3) {

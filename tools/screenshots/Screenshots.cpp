@@ -3,9 +3,8 @@
 
 #include "CoreWindows.h"
 #include "Dialogs.h"
-#include "IndonesianQtTexts.h"
-#include "Legibility.h"
 #include "Log.h"
+#include "ProgramLook.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
 #include "MenuItems.h"
@@ -16,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QTextStream>
 #include <QTimer>
 
@@ -57,10 +55,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvana"));
     Log::Install(Log::DefaultPath());
-    InstallIndonesianQtTexts();
-    Legibility::UseLegibleDisabledText();
-    if (QLocale::system().language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    ProgramLook::Apply();
     QTextStream err(stderr);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.size() > 3) {
