@@ -3,6 +3,7 @@
 #include "ProgramLook.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
+#include "ReportWindows.h"
 #include "NewDatabase.h"
 #include "ReportServices.h"
 #include "UDM.h"
@@ -140,6 +141,7 @@ int RunWindows(int &argc, char **argv)
     RegisterCoreWindows();
     RegisterMasterDataWindows();
     RegisterMaintenanceWindows();
+    RegisterReportWindows();
     TDMReport reportModule;
     TDM dataModule;
     DM = &dataModule;

@@ -7,6 +7,11 @@ class TestReports : public QObject
     Q_OBJECT
 
 private slots:
+    // the student report window
+    void lapSiswaListsActiveStudentsOrThoseWhoLeft_data();
+    void lapSiswaListsActiveStudentsOrThoseWhoLeft();
+    void lapSiswaPrintsTheChoicesShown();
+
     // expressions and formats
     void expressions_data();
     void expressions();
