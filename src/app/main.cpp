@@ -5,6 +5,7 @@
 #include "MasterDataWindows.h"
 #include "ReportWindows.h"
 #include "NewDatabase.h"
+#include "PlacementWindows.h"
 #include "ReportServices.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -140,6 +141,7 @@ int RunWindows(int &argc, char **argv)
     InstallReportServices();
     RegisterCoreWindows();
     RegisterMasterDataWindows();
+    RegisterPlacementWindows();
     RegisterMaintenanceWindows();
     RegisterReportWindows();
     TDMReport reportModule;

@@ -59,6 +59,8 @@ public:
     void SetSQL(const QString &text);
     QString SQLText() const { return lines_.join(QLatin1Char('\n')); }
     DataSet &ParamByName(const QString &name, const QVariant &value);
+    // The value bound to a parameter (an invalid value when none is).
+    QVariant Param(const QString &name) const { return params_.value(name.toLower()); }
 
     // Runs the statement and fetches every row; the first row becomes current.
     void Open();

@@ -24,12 +24,14 @@ const QKeyEvent *EnterKey(QEvent *event)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? key : nullptr;
 }
 
+// The control's own parts (the line edit of an editable combo or of a date field)
+// hand the focus back to it, so they are passed over.
 void MoveFocus(QWidget *control, bool backwards)
 {
     QWidget *next = control;
     do
         next = backwards ? next->previousInFocusChain() : next->nextInFocusChain();
-    while (next != control && !TakesFocus(next));
+    while (next != control && (!TakesFocus(next) || control->isAncestorOf(next)));
     next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,8 +43,7 @@ TFrmJenisPembayaran::TFrmJenisPembayaran(QWidget *parent)
     CBJenis->addItems({QStringLiteral("BULANAN"), QStringLiteral("INSIDENTIL"), QStringLiteral("ANGSURAN")});
     EKeterangan->setObjectName(QStringLiteral("EKeterangan"));
     EKeterangan->setTabChangesFocus(true);
-    // The item column holds 50 characters; the memo takes no more, like a line edit's maximum.
-    connect(EKeterangan, &QPlainTextEdit::textChanged, this, [this] { KeepItemWithinColumn(); });
+    LimitLength(EKeterangan, 50);
     EKeterangan->setFixedHeight(EKeterangan->fontMetrics().lineSpacing() * 4 + 12);
 
     auto *kindLayout = new QVBoxLayout(GroupBox2);
@@ -62,16 +60,6 @@ void TFrmJenisPembayaran::FormShow()
 {
     CBJenis->setCurrentIndex(0);
     ResetForm();
-}
-
-void TFrmJenisPembayaran::KeepItemWithinColumn()
-{
-    const QString text = EKeterangan->toPlainText();
-    if (text.size() <= ItemLength)
-        return;
-    const QSignalBlocker quiet(EKeterangan);
-    EKeterangan->setPlainText(text.left(ItemLength));
-    EKeterangan->moveCursor(QTextCursor::End);
 }
 
 void TFrmJenisPembayaran::LoadPaymentTypes()

@@ -32,7 +32,5 @@ protected:
     int DeleteRecord() override;
 
 private:
-    static constexpr int ItemLength = 50;
-    void KeepItemWithinColumn();
     void BindItem(DataSet &query) const;
 };

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,7 +64,7 @@ void TFrmMasterData::BuildListBox()
     GrData->setMinimumSize(setup_.listWidth, 330);
     GrData->horizontalHeader()->setHighlightSections(false);
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Cari :")));
+    search->addWidget(new QLabel(setup_.searchCaption));
     search->addWidget(ESearch, 1);
     auto *listLayout = new QVBoxLayout(GroupBox1);
     listLayout->addLayout(search);
@@ -140,6 +142,12 @@ void TFrmMasterData::AddEntryWidget(QWidget *widget)
     entry_->addWidget(widget, entry_->rowCount(), 0, 1, 3);
 }
 
+void TFrmMasterData::AddEntryBeside(QWidget *panel)
+{
+    entry_->setColumnMinimumWidth(3, 12);
+    entry_->addWidget(panel, 0, 4, entry_->rowCount(), 1, Qt::AlignTop);
+}
+
 void TFrmMasterData::AddCommand(QPushButton *button)
 {
     button->setAutoDefault(false);
@@ -151,6 +159,18 @@ void TFrmMasterData::EnterMovesFocus(const QList<QWidget *> &widgets)
 {
     for (QWidget *widget : widgets)
         MoveFocusOnEnter(widget);
+}
+
+void TFrmMasterData::LimitLength(QPlainTextEdit *memo, int length)
+{
+    connect(memo, &QPlainTextEdit::textChanged, this, [memo, length] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= length)
+            return;
+        const QSignalBlocker quiet(memo);
+        memo->setPlainText(text.left(length));
+        memo->moveCursor(QTextCursor::End);
+    });
 }
 
 // A window restored from the task bar keeps what is on it; only a real opening resets it.

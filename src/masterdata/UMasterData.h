@@ -15,6 +15,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QVBoxLayout;
@@ -41,6 +42,7 @@ public:
         QString title;
         QString subtitle;
         QString listCaption;
+        QString searchCaption = QStringLiteral("Cari :");
         QString infoCaption;
         DataSet *list = nullptr;
         QList<GridColumn> columns;
@@ -90,9 +92,13 @@ protected:
     // the first required field tells whether a record is shown.
     void AddField(const QString &label, QWidget *field, bool required);
     void AddEntryWidget(QWidget *widget);
+    // A panel at the right of the fields (a photograph), as tall as they are.
+    void AddEntryBeside(QWidget *panel);
     void AddCommand(QPushButton *button);
     QVBoxLayout *SidePanel() const { return side_; }
     void EnterMovesFocus(const QList<QWidget *> &widgets);
+    // A memo takes no more characters than its column holds, as a line edit's maximum does.
+    void LimitLength(QPlainTextEdit *memo, int length);
 
     // Buttons enabled in view mode only (Tambah, Ubah, Hapus unless a window says otherwise).
     void SetViewButtons(const QList<QWidget *> &buttons);

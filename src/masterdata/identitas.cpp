@@ -8,16 +8,12 @@
 #include "Widgets.h"
 #include "UDM.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QShowEvent>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -51,33 +47,7 @@ const IdentityField Fields[] = {
 };
 constexpr int RequiredCount = 5;
 
-constexpr qint64 LogoSizeLimit = 45000;
-const QString PictureFilter =
-    QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Gambar PNG (*.png)");
-
-// A logo keeps its colours while the window is in view mode, where its area is disabled.
-class LogoPicture : public QLabel
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        drawFrame(&painter);
-        const QPixmap logo = pixmap();
-        if (!logo.isNull())
-            painter.drawPixmap(contentsRect(), logo);
-    }
-};
-
-QLabel *NewPicture(const QString &name)
-{
-    auto *picture = new LogoPicture;
-    picture->setObjectName(name);
-    picture->setFixedSize(150, 150);
-    picture->setScaledContents(true);
-    picture->setFrameShape(QFrame::StyledPanel);
-    return picture;
-}
+const QSize LogoSize(150, 150);
 
 QString ColumnList(const QString &prefix)
 {
@@ -101,9 +71,10 @@ QString Assignments()
 
 TFrmIdentitas::TFrmIdentitas(QWidget *parent)
     : QDialog(parent), GBinfo(new QGroupBox(QStringLiteral(" Informasi Sekolah "))),
-      GroupBox1(new QGroupBox(QStringLiteral("Logo Kiri"))), Image2(NewPicture(QStringLiteral("Image2"))),
+      GroupBox1(new QGroupBox(QStringLiteral("Logo Kiri"))), Image2(new PictureBox(QStringLiteral("Image2"), LogoSize)),
       BtnLogoKiri(MakeButton(QStringLiteral("BtnLogoKiri"), QStringLiteral("Cari Logo"), 84)),
-      GBlogo2(new QGroupBox(QStringLiteral("Logo Kanan"))), logotambahan(NewPicture(QStringLiteral("logotambahan"))),
+      GBlogo2(new QGroupBox(QStringLiteral("Logo Kanan"))),
+      logotambahan(new PictureBox(QStringLiteral("logotambahan"), LogoSize)),
       BtnLogoKanan(MakeButton(QStringLiteral("BtnLogoKanan"), QStringLiteral("Cari Logo"), 84)),
       BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"), 84)),
       BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"), 84)),
@@ -266,38 +237,13 @@ void TFrmIdentitas::LoadIdentity()
 void TFrmIdentitas::ShowStoredLogo(Logo &logo, const QByteArray &jpeg)
 {
     logo.jpeg = jpeg;
-    QPixmap picture;
-    if (!jpeg.isEmpty())
-        picture.loadFromData(jpeg, "JPG");
-    logo.image->setPixmap(picture);
+    logo.image->ShowJpeg(jpeg);
 }
 
-qint64 TFrmIdentitas::GetFilesSize(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.size();
-}
-
-// A chosen JPEG is kept byte for byte; any other picture is stored in JPEG form.
 void TFrmIdentitas::ChooseLogo(Logo &logo)
 {
-    const QString path = dialogs().OpenFile(QStringLiteral("Cari Logo"), QString(), PictureFilter);
-    if (path.isEmpty())
-        return;
-    if (GetFilesSize(path) > LogoSizeLimit) {
-        dialogs().Error(QStringLiteral("Ukuran Terlalu Foto terlalu Besar, maksimal 43kb"));
-        return;
-    }
-    QFile file(path);
-    QImage image;
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!image.loadFromData(bytes)) {
-        dialogs().Message(QStringLiteral("File yang dipilih bukan gambar atau tidak bisa dibaca."));
-        return;
-    }
-    ShowStoredLogo(logo, Pictures::IsJpeg(bytes) ? bytes : Pictures::ToJpeg(image));
+    if (const std::optional<QByteArray> jpeg = Pictures::ChooseFile(QStringLiteral("Cari Logo")))
+        ShowStoredLogo(logo, *jpeg);
 }
 
 void TFrmIdentitas::SaveIdentity()

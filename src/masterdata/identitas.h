@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class PictureBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,10 +36,10 @@ public:
     QLineEdit *Ekodepos;
     QLineEdit *Efax;
     QGroupBox *GroupBox1;
-    QLabel *Image2;
+    PictureBox *Image2;
     QPushButton *BtnLogoKiri;
     QGroupBox *GBlogo2;
-    QLabel *logotambahan;
+    PictureBox *logotambahan;
     QPushButton *BtnLogoKanan;
     QPushButton *BtnUbah;
     QPushButton *BtnSimpan;
@@ -48,8 +49,6 @@ public:
     void SetViewMode();
     void SetEditMode();
     void LoadIdentity();
-    // The size of a file in bytes; -1 when it cannot be opened.
-    static qint64 GetFilesSize(const QString &path);
 
     void BtnUbahClick();
     void BtnSimpanClick();
@@ -68,7 +67,7 @@ protected:
 private:
     struct Logo
     {
-        QLabel *image;
+        PictureBox *image;
         QByteArray jpeg;
     };
 

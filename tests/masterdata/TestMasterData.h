@@ -50,6 +50,24 @@ private slots:
     void identitasStoredLogos();
     void identitasBatalShowsTheStoredRecord();
 
+    // students
+    void siswaListsTheActiveYearsStudents();
+    void siswaStartRefusals_data();
+    void siswaStartRefusals();
+    void siswaShowsTheClickedStudent();
+    void siswaAddsWithItsPlacement();
+    void siswaSaveRefusals_data();
+    void siswaSaveRefusals();
+    void siswaNewStudentIsOneTransaction();
+    void siswaEditKeepsKeyAndPlacement();
+    void siswaPhotoChoices_data();
+    void siswaPhotoChoices();
+    void siswaDelete_data();
+    void siswaDelete();
+    void siswaCloseGuard();
+    void siswaCardsPrintTheShownStudent();
+    void siswaEnterFollowsTheEntryOrder();
+
     // failures every window that writes tells apart
     void busyDatabaseIsToldAndNothingWritten_data();
     void busyDatabaseIsToldAndNothingWritten();

@@ -1,11 +1,11 @@
 #include "TestMasterData.h"
 
 #include "Driver.h"
+#include "PictureFiles.h"
+#include "Pictures.h"
 #include "TestSupport.h"
 #include "identitas.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -23,42 +23,6 @@ const QList<QPair<QString, QString>> IdentityFields = {
     {"Ekota", "kota"},               {"Eemail", "email"},             {"Ewebsite", "website"},
     {"Ekodepos", "kodepos"},         {"Efax", "fax"},
 };
-
-QByteArray Encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QImage Picture(const QColor &colour)
-{
-    QImage image(24, 24, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-// A valid JPEG of exactly the given size: a comment segment after the start marker fills it up.
-QByteArray JpegOfSize(int size)
-{
-    const QByteArray jpeg = Encoded(Picture(Qt::darkGreen), "JPG");
-    const int payload = size - jpeg.size() - 4;
-    QByteArray comment("\xFF\xFE", 2);
-    comment.append(char((payload + 2) >> 8)).append(char((payload + 2) & 0xFF));
-    comment.append(QByteArray(payload, 'x'));
-    return jpeg.left(2) + comment + jpeg.mid(2);
-}
-
-QString WriteFile(const TestWorld &world, const QString &name, const QByteArray &bytes)
-{
-    const QString path = world.FolderPath() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 // A school row whose every text is its column name followed by the suffix.
 void AddSchool(TestWorld &world, const QString &suffix, const QByteArray &logo1 = {}, const QByteArray &logo2 = {})

@@ -16,6 +16,7 @@ void TestMasterData::windowsAreRegisteredByTag_data()
     QTest::newRow("Identitas") << 31 << "TFrmIdentitas";
     QTest::newRow("Tahun Ajaran") << 41 << "TFrmPeriode";
     QTest::newRow("Data Kelas") << 42 << "TFrmKelas";
+    QTest::newRow("Input Data Siswa") << 43 << "TFrmSiswa";
     QTest::newRow("Data Bank") << 52 << "TFrmBank";
     QTest::newRow("Jenis Pembayaran") << 53 << "TFrmJenisPembayaran";
 }

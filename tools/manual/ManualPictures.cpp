@@ -12,6 +12,8 @@
 #include "CoreWindows.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
+#include "PlacementWindows.h"
+#include "ReportWindows.h"
 #include "ProgramLook.h"
 #include "ReportServices.h"
 #include "UDM.h"
@@ -281,6 +283,8 @@ int main(int argc, char **argv)
     RegisterCoreWindows();
     RegisterMasterDataWindows();
     RegisterMaintenanceWindows();
+    RegisterReportWindows();
+    RegisterPlacementWindows();
     InstallReportServices();
     TDMReport reports;
     TDM dataModule;

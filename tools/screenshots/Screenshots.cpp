@@ -7,6 +7,8 @@
 #include "ProgramLook.h"
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
+#include "PlacementWindows.h"
+#include "ReportWindows.h"
 #include "MenuItems.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -65,6 +67,8 @@ int main(int argc, char **argv)
     RegisterCoreWindows();
     RegisterMasterDataWindows();
     RegisterMaintenanceWindows();
+    RegisterReportWindows();
+    RegisterPlacementWindows();
     TDMReport reports;
     TDM dataModule;
     DM = &dataModule;
