@@ -9,6 +9,7 @@ packages=(
   libsodium-dev libzint-dev libxlsxwriter-dev
   libfreexl-dev liborcus-dev libixion-dev libboost-dev
   fonts-dejavu-core xvfb xauth poppler-utils
+  cups printer-driver-cups-pdf
 )
 
 missing=()

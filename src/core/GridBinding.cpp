@@ -1,5 +1,7 @@
 #include "GridBinding.h"
 
+#include <QComboBox>
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -178,4 +180,12 @@ GridModel *BindGrid(QTableView *grid, DataSet *dataSet, const QList<GridColumn> 
                      });
     syncGridToData();
     return model;
+}
+
+void FillCombo(QComboBox *combo, DataSet &rows, const QString &field)
+{
+    combo->clear();
+    for (rows.First(); !rows.Eof(); rows.Next())
+        combo->addItem(rows.FieldByName(field).AsString());
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }

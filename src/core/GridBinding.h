@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+class QComboBox;
 class QTableView;
 
 // A colour given as a Windows colour number, whose bytes are blue, green, red.
@@ -63,6 +64,9 @@ public:
 QColor drawgridRowColor(int recNo);
 // Left offset of the number in the "No" column; -1 when the number is not written.
 int drawgridNumberOffset(int recNo);
+
+// Fills a drop-down list with one field of every row of an opened data set, the first item selected.
+void FillCombo(QComboBox *combo, DataSet &rows, const QString &field);
 
 // Binds a grid to a data set: the columns and titles, the common painting, and
 // the grid's current row and the data set's current record kept the same both ways.

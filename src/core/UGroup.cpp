@@ -156,11 +156,8 @@ void TFrmGroup::FillGroupCombo()
     groups.SetSQL(QStringLiteral("SELECT dgroup FROM tblgroup"));
     groups.Open();
     const QSignalBlocker quiet(CbGroup);
-    CbGroup->clear();
-    for (groups.First(); !groups.Eof(); groups.Next())
-        CbGroup->addItem(groups.FieldByName(QStringLiteral("dgroup")).AsString());
+    FillCombo(CbGroup, groups, QStringLiteral("dgroup"));
     groups.Close();
-    CbGroup->setCurrentIndex(CbGroup->count() > 0 ? 0 : -1);
 }
 
 void TFrmGroup::LoadMenuRows()

@@ -122,11 +122,8 @@ void TFrmUser::FillGroupCombo()
     DataSet &groups = DM->Aselect;
     groups.SetSQL(QStringLiteral("SELECT dgroup FROM tblgroup"));
     groups.Open();
-    CbGroup->clear();
-    for (groups.First(); !groups.Eof(); groups.Next())
-        CbGroup->addItem(groups.FieldByName(QStringLiteral("dgroup")).AsString());
+    FillCombo(CbGroup, groups, QStringLiteral("dgroup"));
     groups.Close();
-    CbGroup->setCurrentIndex(CbGroup->count() > 0 ? 0 : -1);
 }
 
 void TFrmUser::LoadUsers()

@@ -3,6 +3,7 @@
 #include "ActiveYear.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "GridBinding.h"
 #include "Pictures.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -252,9 +253,7 @@ void TFrmSiswa::FillClassCombo()
     q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
     q.Open();
     const QSignalBlocker quiet(Cbkelas);
-    Cbkelas->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        Cbkelas->addItem(q.FieldByName(QStringLiteral("kelas")).AsString());
+    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
 }
 
 void TFrmSiswa::LookupClassId()

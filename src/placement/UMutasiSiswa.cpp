@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DataSet.h"
 #include "Dialogs.h"
+#include "GridBinding.h"
 #include "HeaderPanel.h"
 #include "TwoListPicker.h"
 #include "UDM.h"
@@ -339,10 +340,7 @@ void TFrmMutasiSiswa::FillSourceClasses()
     q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
     q.Open();
     const QSignalBlocker quiet(Cbkelas);
-    Cbkelas->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        Cbkelas->addItem(q.FieldByName(QStringLiteral("kelas")).AsString());
-    Cbkelas->setCurrentIndex(Cbkelas->count() > 0 ? 0 : -1);
+    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
 }
 
 void TFrmMutasiSiswa::ReadSourceClassLevel()
@@ -372,9 +370,7 @@ void TFrmMutasiSiswa::FillTargetClasses()
     q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
     q.ParamByName(QStringLiteral("t"), SourceLevel + 1);
     q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-        CbKelasRight->addItem(q.FieldByName(QStringLiteral("kelas")).AsString());
-    CbKelasRight->setCurrentIndex(CbKelasRight->count() > 0 ? 0 : -1);
+    FillCombo(CbKelasRight, q, QStringLiteral("kelas"));
 }
 
 void TFrmMutasiSiswa::LocateTargetClass()

@@ -190,10 +190,7 @@ void TFrmMutasiIndividu::FillPlacedClasses()
     q.Add(QStringLiteral("ORDER BY kelas"));
     q.Open();
     const QSignalBlocker quiet(Cbkelas);
-    Cbkelas->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        Cbkelas->addItem(q.FieldByName(QStringLiteral("kelas")).AsString());
-    Cbkelas->setCurrentIndex(0);
+    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
 }
 
 void TFrmMutasiIndividu::ReadClassId()

@@ -110,9 +110,7 @@ void TFrmLapSiswa::FillYearCombo()
     q.Add(QStringLiteral("GROUP BY TahunAjaran"));
     q.Add(QStringLiteral("ORDER BY 2 DESC, TahunAjaran DESC"));
     q.Open();
-    CBTahun->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        CBTahun->addItem(q.FieldByName(QStringLiteral("TahunAjaran")).AsString());
+    FillCombo(CBTahun, q, QStringLiteral("TahunAjaran"));
 }
 
 void TFrmLapSiswa::FillClassCombo()
@@ -122,9 +120,7 @@ void TFrmLapSiswa::FillClassCombo()
     q.Add(QStringLiteral("SELECT kelas FROM tblkelas"));
     q.Add(QStringLiteral("ORDER BY tingkat ASC, kelas ASC"));
     q.Open();
-    Cbkelas->clear();
-    for (q.First(); !q.Eof(); q.Next())
-        Cbkelas->addItem(q.FieldByName(QStringLiteral("kelas")).AsString());
+    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
 }
 
 void TFrmLapSiswa::LoadStudents()

@@ -38,6 +38,17 @@ School SchoolWithStudents(TestWorld &world, const QStringList &sexes)
     return school;
 }
 
+void ReceiptAndStudents(TestWorld &world)
+{
+    const School school = SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("L")});
+    const QString receipt = QStringLiteral("20261212093000001");
+    for (const QString &bill : {QStringLiteral("JULI-SPP"), QStringLiteral("AGUSTUS-SPP")})
+        Pay(world, world.AddBill(school.itemId, school.placements.first(), bill, 150000), QDate(2026, 12, 12),
+            150000, 0, QStringLiteral("TUNAI"), receipt);
+    LoadPayments();
+    LoadStudents();
+}
+
 void LoadPayments(const QString &orderBy)
 {
     DM->APembayaran.SetSQL(QStringLiteral("SELECT * FROM Qbilling WHERE FakturBayar <> '' ORDER BY ") + orderBy);

@@ -27,6 +27,10 @@ struct School
 };
 School SchoolWithStudents(TestWorld &world, const QStringList &sexes);
 
+// Three students, the first of whom paid two bills on one receipt; the payments and the
+// placements loaded for the reports.
+void ReceiptAndStudents(TestWorld &world);
+
 // Opens the report data sets' queries on everything paid, open or placed.
 void LoadPayments(const QString &orderBy = QStringLiteral("tglBayar, Noinduk"));
 void LoadArrears();

@@ -30,6 +30,8 @@ private slots:
     void reminderLettersStartEachOnANewPage();
     void lettersNumberTheirPagesEachOnTheirOwn();
     void aStudentsBillsStayTogetherInTheLetter();
+    void lettersRepeatTheirColumnHeadsOnAContinuedPage_data();
+    void lettersRepeatTheirColumnHeadsOnAContinuedPage();
     void receiptListsEachBillWithTotals();
     void cardsFillTwoColumnsPerPage();
     void preparingTwiceGivesTheSamePages();
@@ -45,6 +47,8 @@ private slots:
     void aTextBeyondTheFloorEndsInAnEllipsis();
     void barcodeBarsStayReadable_data();
     void barcodeBarsStayReadable();
+    void cardBarcodeReadsBackAt300Dpi_data();
+    void cardBarcodeReadsBackAt300Dpi();
     void pdfTextHasNoLigatures();
     void aCardWithoutABarcodeDoesNotStopTheClass();
     void aSummaryIsNeverAloneOnAPage();
@@ -59,6 +63,9 @@ private slots:
     // printing and the preview's paper
     void printedPagesKeepTheirPaperAndSize_data();
     void printedPagesKeepTheirPaperAndSize();
+    void printsThroughACupsQueueOnItsOwnPaper_data();
+    void printsThroughACupsQueueOnItsOwnPaper();
+    void printingToAMissingPrinterIsRefused();
     void pickedPaperFitsThePage();
     void previewZoomFitsThePaper_data();
     void previewZoomFitsThePaper();

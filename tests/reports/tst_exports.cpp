@@ -296,8 +296,8 @@ void TestReports::pdfAndPrinterGetTheirPages()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(world.FolderPath() + QStringLiteral("/cetak.pdf"));
-    printer.setPageLayout(PageLayoutOf(report));
-    PrintReport(report, printer, 2, 3);
+    LoadPaper(printer, PageLayoutOf(report));
+    PrintPages(report, printer, false, 2, 3);
     QCOMPARE(PdfPageCount(printer.outputFileName()), 2);
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }

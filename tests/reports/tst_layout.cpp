@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Fixture;
 
 namespace {
@@ -250,6 +253,65 @@ void TestReports::aStudentsBillsStayTogetherInTheLetter()
              QStringLiteral("No | Pembayaran | Besar Pembayaran | Sudah Terbayar | Tunggakan | TH Billing"));
     QCOMPARE(Count(letter.PageText(1), QStringLiteral(" | TAGIHAN-")), 20);
     QVERIFY(letter.PageText(1).contains(QStringLiteral("Total : 20.000 | 0 | 20.000")));
+}
+
+void TestReports::lettersRepeatTheirColumnHeadsOnAContinuedPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one letter for all") << QStringLiteral("SuratTagihan");
+    QTest::newRow("a letter per student") << QStringLiteral("RTagihanPersiswa");
+}
+
+// One student owes more bills than a page holds: the next page starts with the column
+// heads, then the rows go on where the first page stopped, under the same student's letter.
+void TestReports::lettersRepeatTheirColumnHeadsOnAContinuedPage()
+{
+    QFETCH(QString, name);
+    TestWorld world;
+    TDMReport reports;
+    const School school = SchoolWithStudents(world, {QStringLiteral("L")});
+    for (int i = 0; i < 70; ++i)
+        world.AddBill(school.itemId, school.placements.first(),
+                      QStringLiteral("TAGIHAN-%1").arg(i + 1, 2, 10, QLatin1Char('0')), 1000);
+    LoadArrears();
+
+    const PreparedReport letter = reports.Prepare(name);
+    QCOMPARE(letter.PageCount(), 2);
+    const QRegularExpression billRow(QStringLiteral("^(?:\\{#[0-9A-F]+\\} \\| )?(\\d+) \\| TAGIHAN-(\\d+) \\|"));
+    // The running numbers of the bill rows on a page, and which bills they are.
+    QList<int> billsSeen;
+    auto rowNumbersOn = [&](int page) {
+        QList<int> numbers;
+        for (const QString &line : letter.PageText(page).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch row = billRow.match(line);
+            if (row.hasMatch()) {
+                numbers.append(row.captured(1).toInt());
+                billsSeen.append(row.captured(2).toInt());
+            }
+        }
+        return numbers;
+    };
+    const QList<int> first = rowNumbersOn(0);
+    const QList<int> second = rowNumbersOn(1);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QCOMPARE(second.first(), first.last() + 1);
+    QCOMPARE(second.last(), 70);
+    // Every bill once, none lost or doubled at the break.
+    std::sort(billsSeen.begin(), billsSeen.end());
+    QList<int> everyBill(70);
+    std::iota(everyBill.begin(), everyBill.end(), 1);
+    QCOMPARE(billsSeen, everyBill);
+
+    const QStringList page = letter.PageText(1).split(QLatin1Char('\n'));
+    const QString heads = QStringLiteral("No | Pembayaran | Besar Pembayaran | Sudah Terbayar | Tunggakan | TH Billing");
+    QCOMPARE(page.count(heads), 1);
+    const int firstRow = int(std::find_if(page.begin(), page.end(), [&](const QString &line) {
+                                 return billRow.match(line).hasMatch();
+                             }) - page.begin());
+    QCOMPARE(page.indexOf(heads), firstRow - 1);
+    // The letter itself is not repeated, only its table's heads.
+    QCOMPARE(Count(letter.PageText(1), QStringLiteral("Kepada Yth")), 0);
+    QVERIFY(letter.PageText(1).contains(QStringLiteral("Total : 70.000 | 0 | 70.000")));
 }
 
 void TestReports::receiptListsEachBillWithTotals()

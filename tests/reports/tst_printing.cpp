@@ -1,5 +1,7 @@
 #include "TestReports.h"
 
+#include "PagePainter.h"
+#include "ReportError.h"
 #include "ReportExport.h"
 #include "ReportFixtures.h"
 #include "ModalDriver.h"
@@ -8,6 +10,9 @@
 #include "UDMReport.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -16,25 +21,18 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <tuple>
 
 using namespace Fixture;
 
 namespace {
 
 constexpr double PointsPerMm = 72 / 25.4;
-
-// One student who paid three bills on one receipt, and the three students' placements.
-void ReceiptAndStudents(TestWorld &world)
-{
-    const School school = SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("L")});
-    const QString receipt = QStringLiteral("20261212093000001");
-    for (const QString &bill : {QStringLiteral("JULI-SPP"), QStringLiteral("AGUSTUS-SPP")})
-        Pay(world, world.AddBill(school.itemId, school.placements.first(), bill, 150000), QDate(2026, 12, 12),
-            150000, 0, QStringLiteral("TUNAI"), receipt);
-    LoadPayments();
-    LoadStudents();
-}
 
 QString Run(const QString &program, const QStringList &arguments)
 {
@@ -88,6 +86,160 @@ QString PrintToPdf(const PreparedReport &report, const QPageLayout &paper, bool 
     return path;
 }
 
+// The dark part of a page as a rectangle in millimetres.
+QRectF InkOn(const QImage &page, double dpi)
+{
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return QRectF(QRectF(ink).topLeft() * 25.4 / dpi, QRectF(ink).size() * 25.4 / dpi);
+}
+
+// A CUPS scheduler of the test's own in a temporary folder, answering on a unix socket there,
+// with one queue. The queue takes the cups-pdf driver, which accepts any paper size, and
+// writes what the driver's filters make to a file: the cups-pdf backend itself writes only to
+// the folder that the machine-wide /etc/cups/cups-pdf.conf names (the job owner's ~/PDF) and
+// runs only under a scheduler running as root. Its last step, Ghostscript turning the
+// PostScript into PDF, the test does itself.
+class PrivateCups
+{
+public:
+    static constexpr const char *Queue = "DorvanaUji";
+
+    // Why this machine cannot run the scheduler and the driver, or an empty text.
+    static QString Missing()
+    {
+        const QStringList programs = {QStringLiteral("cupsd"), QStringLiteral("lpstat"), QStringLiteral("ps2pdf")};
+        for (const QString &program : programs) {
+            if (Program(program).isEmpty())
+                return program + QStringLiteral(" is not installed (packages cups, printer-driver-cups-pdf)");
+        }
+        for (const QString &file : {Driver(), QStringLiteral("/usr/lib/cups/filter/pdftops")}) {
+            if (!QFileInfo::exists(file))
+                return file + QStringLiteral(" is not there (packages printer-driver-cups-pdf, cups-filters)");
+        }
+        return {};
+    }
+
+    ~PrivateCups()
+    {
+        if (cupsd_.state() == QProcess::NotRunning)
+            return;
+        cupsd_.terminate();
+        if (!cupsd_.waitForFinished(5000)) {
+            cupsd_.kill();
+            cupsd_.waitForFinished(5000);
+        }
+    }
+
+    QString Socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
+    QString Output() const { return dir_.filePath(QStringLiteral("keluaran.ps")); }
+    QString Folder() const { return dir_.path(); }
+
+    // The environment a client of this scheduler runs in.
+    QProcessEnvironment Client() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), Socket());
+        return environment;
+    }
+
+    bool Start(QString *error)
+    {
+        for (const char *folder : {"conf/ppd", "spool", "tmp", "cache", "state", "log"})
+            QDir(dir_.path()).mkpath(QString::fromLatin1(folder));
+        // Under a scheduler running as root the filters run as the user "lp": they read the
+        // driver and write their temporary files here.
+        const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        for (const QString &folder : {QStringLiteral("."), QStringLiteral("conf"), QStringLiteral("conf/ppd")})
+            QFile::setPermissions(dir_.filePath(folder), readable);
+        QFile::setPermissions(dir_.filePath(QStringLiteral("tmp")),
+                              readable | QFile::WriteGroup | QFile::WriteOther);
+        Write(QStringLiteral("cupsd.conf"), QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                                                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
+                                                .arg(Socket()));
+        QString files;
+        const std::pair<const char *, const char *> places[] = {
+            {"ServerRoot", "conf"},        {"RequestRoot", "spool"},       {"TempDir", "tmp"},
+            {"CacheDir", "cache"},         {"StateDir", "state"},          {"AccessLog", "log/access_log"},
+            {"ErrorLog", "log/error_log"}, {"PageLog", "log/page_log"},    {"Printcap", "state/printcap"}};
+        for (const auto &[directive, place] : places)
+            files += QStringLiteral("%1 %2\n").arg(QLatin1String(directive), dir_.filePath(QLatin1String(place)));
+        Write(QStringLiteral("cups-files.conf"), files + QStringLiteral("FileDevice Yes\n"));
+        Write(QStringLiteral("conf/printers.conf"),
+              QStringLiteral("<Printer %1>\nDeviceURI file://%2\nState Idle\nAccepting Yes\nShared No\n"
+                             "ErrorPolicy abort-job\n</Printer>\n")
+                  .arg(QLatin1String(Queue), Output()));
+        QFile::copy(Driver(), dir_.filePath(QStringLiteral("conf/ppd/%1.ppd").arg(QLatin1String(Queue))));
+
+        cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+        cupsd_.start(Program(QStringLiteral("cupsd")),
+                     {QStringLiteral("-f"), QStringLiteral("-c"), dir_.filePath(QStringLiteral("cupsd.conf")),
+                      QStringLiteral("-s"), dir_.filePath(QStringLiteral("cups-files.conf"))});
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(Socket()) && cupsd_.state() != QProcess::NotRunning && waited.elapsed() < 10000)
+            QThread::msleep(50);
+        if (!QFileInfo::exists(Socket())) {
+            cupsd_.waitForFinished(100);
+            *error = QStringLiteral("cupsd did not start: %1\n%2").arg(QString::fromLocal8Bit(cupsd_.readAll()), Log());
+            return false;
+        }
+        return true;
+    }
+
+    // Waits until the queue has finished a job; false when it stopped the job or the time ran out.
+    bool WaitForFinishedJob(int milliseconds) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            if (Log().contains(QLatin1String("Job stopped")))
+                return false;
+            QProcess lpstat;
+            lpstat.setProcessEnvironment(Client());
+            lpstat.start(Program(QStringLiteral("lpstat")),
+                         {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), QLatin1String(Queue)});
+            lpstat.waitForFinished(5000);
+            if (!lpstat.readAllStandardOutput().trimmed().isEmpty())
+                return true;
+            QThread::msleep(100);
+        } while (waited.elapsed() < milliseconds);
+        return false;
+    }
+
+    QString Log() const
+    {
+        QFile log(dir_.filePath(QStringLiteral("log/error_log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(3000)) : QString();
+    }
+
+private:
+    static QString Program(const QString &name)
+    {
+        const QString found = QStandardPaths::findExecutable(name);
+        return found.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                               : found;
+    }
+
+    static QString Driver() { return QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"); }
+
+    void Write(const QString &name, const QString &text) const
+    {
+        QFile file(dir_.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toLocal8Bit());
+    }
+
+    QTemporaryDir dir_;
+    QProcess cupsd_;
+};
+
 }  // namespace
 
 void TestReports::printedPagesKeepTheirPaperAndSize_data()
@@ -126,6 +278,66 @@ void TestReports::printedPagesKeepTheirPaperAndSize()
         QVERIFY2(qAbs(word.center().y() - item.center().y() * PointsPerMm) < 1.5,
                  qPrintable(QStringLiteral("%1: y %2 pt").arg(prefix).arg(word.center().y())));
     }
+}
+
+void TestReports::printsThroughACupsQueueOnItsOwnPaper_data()
+{
+    printedPagesKeepTheirPaperAndSize_data();
+}
+
+// Through a real CUPS queue, as "Cetak" prints once its dialog is closed: the job comes out
+// on the template's own paper, and the ink stands where the page model puts it, unscaled.
+void TestReports::printsThroughACupsQueueOnItsOwnPaper()
+{
+    QFETCH(QString, name);
+    QFETCH(QSizeF, paperMm);
+    const QString missing = PrivateCups::Missing();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    TestWorld world;
+    TDMReport reports;
+    ReceiptAndStudents(world);
+    const PreparedReport report = reports.Prepare(name);
+    PrivateCups cups;
+    QString error;
+    QVERIFY2(cups.Start(&error), qPrintable(error));
+
+    QProcess print;
+    print.setProcessEnvironment(cups.Client());
+    print.start(QStringLiteral(PRINT_TO_QUEUE), {name, QLatin1String(PrivateCups::Queue)});
+    QVERIFY(print.waitForFinished(30000));
+    QVERIFY2(print.exitStatus() == QProcess::NormalExit && print.exitCode() == 0,
+             print.readAllStandardError().constData());
+    QVERIFY2(cups.WaitForFinishedJob(30000), qPrintable(cups.Log()));
+    const QString pdf = cups.Folder() + QStringLiteral("/keluaran.pdf");
+    QCOMPARE(QProcess::execute(QStringLiteral("ps2pdf"), {cups.Output(), pdf}), 0);
+
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    const QSizeF paper = PdfPageSize(pdf) / PointsPerMm;
+    QVERIFY2(qAbs(paper.width() - paperMm.width()) < 1 && qAbs(paper.height() - paperMm.height()) < 1,
+             qPrintable(QStringLiteral("%1 x %2 mm\n%3").arg(paper.width()).arg(paper.height()).arg(cups.Log())));
+
+    constexpr double dpi = 100;
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, cups.Folder() + QStringLiteral("/cetak")});
+    const QRectF printed = InkOn(QImage(cups.Folder() + QStringLiteral("/cetak.png")), dpi);
+    const QRectF drawn = InkOn(RenderPage(report, 0, dpi), dpi);
+    for (const auto &[edge, got, want] :
+         {std::tuple{"left", printed.left(), drawn.left()}, std::tuple{"top", printed.top(), drawn.top()},
+          std::tuple{"right", printed.right(), drawn.right()}, std::tuple{"bottom", printed.bottom(), drawn.bottom()}})
+        QVERIFY2(qAbs(got - want) < 1, qPrintable(QStringLiteral("%1: printed at %2 mm, drawn at %3 mm")
+                                                      .arg(QLatin1String(edge)).arg(got).arg(want)));
+}
+
+// A printer that is not there is said so, rather than the pages going nowhere.
+void TestReports::printingToAMissingPrinterIsRefused()
+{
+    TestWorld world;
+    TDMReport reports;
+    ReceiptAndStudents(world);
+    ReportPreview preview(reports.Prepare(QStringLiteral("STRUK")));
+    QVERIFY_THROWS_EXCEPTION(ReportError, preview.PrintTo(QStringLiteral("Printer Yang Tidak Ada")));
 }
 
 // A paper the user picked on purpose takes the page fitted to it; a receipt grows on A4.

@@ -22,7 +22,11 @@ QVector<QRectF> Code39Bars(const QString &code, const QSizeF &box)
     if (result >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0)
         throw ReportError(QStringLiteral("Barcode Code 39 untuk \"%1\" tidak dapat dibuat: %2")
                               .arg(code, QString::fromLatin1(symbol->errtxt)));
-    const double scale = qMax(box.width() / symbol->vector->width, NarrowestBar);
+    // zint's units are not modules (a narrow bar is two of them): scale by the narrowest bar.
+    double narrowest = symbol->vector->width;
+    for (const zint_vector_rect *rect = symbol->vector->rectangles; rect; rect = rect->next)
+        narrowest = qMin(narrowest, double(rect->width));
+    const double scale = qMax(box.width() / symbol->vector->width, NarrowestBar / narrowest);
     QVector<QRectF> bars;
     for (const zint_vector_rect *rect = symbol->vector->rectangles; rect; rect = rect->next)
         bars.append(QRectF(rect->x * scale, 0, rect->width * scale, box.height()));

@@ -9,7 +9,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <xlsxwriter.h>
 
@@ -19,9 +18,15 @@
 QPageLayout PageLayoutOf(const PreparedReport &report)
 {
     const QSizeF size = report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().size;
-    const QPageSize paper(QSizeF(qMin(size.width(), size.height()), qMax(size.width(), size.height())),
-                          QPageSize::Millimeter);
-    return QPageLayout(paper, size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+    const QPageSize standard(QSizeF(qMin(size.width(), size.height()), qMax(size.width(), size.height())),
+                             QPageSize::Millimeter);
+    // A paper of no standard size goes to the printer as wide and as long as the page is drawn,
+    // the way a continuous form 210 wide and 140 long is fed: sent as a 140 x 210 sheet printed
+    // landscape, the printer would be told the wrong width. Only a standard paper turns.
+    if (standard.id() == QPageSize::Custom)
+        return QPageLayout(QPageSize(size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                           QPageLayout::Millimeter);
+    return QPageLayout(standard, size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -54,35 +59,6 @@ void ExportPdf(const PreparedReport &report, const QString &path)
         PaintPages(report, writer, painter, 0, report.PageCount() - 1);
     if (!painter.end())
         throw ReportError(QStringLiteral("File PDF %1 tidak dapat ditulis.").arg(path));
-}
-
-namespace {
-
-// The page at its own proportions on the paper the user chose, from the top left.
-QRectF FittedOnPaper(const QSizeF &page, const QRectF &paper)
-{
-    const double scale = qMin(paper.width() / page.width(), paper.height() / page.height());
-    return QRectF(paper.topLeft(), page * scale);
-}
-
-} // namespace
-
-void PrintReport(const PreparedReport &report, QPrinter &printer, int first, int last)
-{
-    if (report.pages.isEmpty())
-        return;
-    const int from = first > 0 ? first - 1 : 0;
-    const int to = last > 0 ? qMin(last, report.PageCount()) - 1 : report.PageCount() - 1;
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Printer %1 tidak dapat dipakai.").arg(printer.printerName()));
-    for (int i = from; i <= to; ++i) {
-        if (i > from)
-            printer.newPage();
-        PaintPage(painter, report, i, FittedOnPaper(report.pages.at(i).size, printer.paperRect(QPrinter::DevicePixel)));
-    }
-    painter.end();
 }
 
 namespace {

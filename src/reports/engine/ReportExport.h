@@ -2,10 +2,7 @@
 
 #include "PageModel.h"
 
-class QPrinter;
-
-// Writing a prepared report out. Each throws ReportError when the file or the
-// printer cannot be written.
+// Writing a prepared report out. Each throws ReportError when the file cannot be written.
 
 // Every page as a vector PDF page of the report's paper size.
 void ExportPdf(const PreparedReport &report, const QString &path);
@@ -17,9 +14,7 @@ void ExportPdf(const PreparedReport &report, const QString &path);
 // so that the office can sort and add up columns.
 void ExportXlsx(const PreparedReport &report, const QString &path);
 
-// Pages first..last (1-based; 0 for all) on a printer that the caller has set up.
-void PrintReport(const PreparedReport &report, QPrinter &printer, int first = 0, int last = 0);
-
-// The page layout that fits the report's paper, for printers and page setup.
+// The page layout that fits the report's paper, for printers and page setup: a standard
+// paper in its orientation, any other paper as wide and as long as the page.
 class QPageLayout;
 QPageLayout PageLayoutOf(const PreparedReport &report);

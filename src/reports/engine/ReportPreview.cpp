@@ -185,6 +185,7 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     setModal(true);
     paper_ = PageLayoutOf(report_);
     LoadPaper(printer_, paper_);
+    printer_.setDocName(report_.name);
     BuildControls();
     AddPageKeys();
     resize(1000, 760);
@@ -392,6 +393,22 @@ void ReportPreview::BtnCetakClick()
     dialog.setMinMax(1, qMax(1, report_.PageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    PrintChosenPages();
+}
+
+void ReportPreview::PrintTo(const QString &printerName)
+{
+    printer_.setOutputFileName(QString());
+    printer_.setPrinterName(printerName);
+    if (printer_.printerName() != printerName)
+        throw ReportError(QStringLiteral("Printer %1 tidak ditemukan.").arg(printerName));
+    printer_.setPrintRange(QPrinter::AllPages);
+    PrintChosenPages();
+}
+
+// The pages the printer is set for, on the preview's paper.
+void ReportPreview::PrintChosenPages()
+{
     // The print dialog puts the printer's default paper back, whatever it was given.
     LoadPaper(printer_, paper_);
     const QPageLayout own = PageLayoutOf(report_);

@@ -45,6 +45,9 @@ public:
     bool FindNext(const QString &text);
 
     void BtnCetakClick();
+    // Prints as "Cetak" does, on the named printer, without asking. Throws ReportError
+    // when there is no such printer.
+    void PrintTo(const QString &printerName);
     void BtnPageSetupClick();
     void BtnPdfClick();
     void BtnExcelClick();
@@ -59,6 +62,7 @@ private:
     void ApplyZoomChoice();
     void FollowScroll();
     void UpdatePageControls();
+    void PrintChosenPages();
     QString SuggestedFile(const QString &extension) const;
 
     PreparedReport report_;
