@@ -6,8 +6,18 @@
 
 namespace {
 QDateTime lastIssued;
+// Within a burst, ids run ahead of the clock by up to this much instead of waiting a
+// millisecond each, so that a run of a thousand rows does not wait a second for its
+// keys. Another desk's key of the same moment is caught where the key is inserted
+// (ExecInsertWithNewKey).
+constexpr qint64 MaxLeadMs = 1000;
 // A clock set back further than this is not waited for: the ids continue from the last one.
 constexpr qint64 MaxWaitMs = 2000;
+
+qint64 LeadOverClock(const QDateTime &now)
+{
+    return lastIssued.toMSecsSinceEpoch() - now.toMSecsSinceEpoch();
+}
 }
 
 QString Ids::NewId()
@@ -15,14 +25,12 @@ QString Ids::NewId()
     Clock &clock = Clock::Instance();
     QDateTime now = clock.Now();
     if (lastIssued.isValid() && now <= lastIssued) {
-        if (lastIssued.toMSecsSinceEpoch() - now.toMSecsSinceEpoch() < MaxWaitMs) {
-            while (now <= lastIssued) {
-                clock.SleepMs(1);
-                now = clock.Now();
-            }
-        } else {
-            now = lastIssued.addMSecs(1);
+        while (LeadOverClock(now) >= MaxLeadMs && LeadOverClock(now) < MaxWaitMs) {
+            clock.SleepMs(1);
+            now = clock.Now();
         }
+        if (now <= lastIssued)
+            now = lastIssued.addMSecs(1);
     }
     lastIssued = now;
     return now.toString(QStringLiteral("yyyyMMddhhmmsszzz"));

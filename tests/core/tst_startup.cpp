@@ -66,14 +66,23 @@ void TestCore::idsAreUniqueInATightLoop()
     }
     QCOMPARE(ids.size(), 300);
 
-    // A clock that stands still: each id waits for the next millisecond.
-    FixedClock clock(QDateTime(QDate(2030, 3, 5), QTime(14, 7, 9, 45)));
+    // A clock that stands still: each id takes the next millisecond, running ahead of
+    // the clock by at most a second before it waits for the clock.
+    const QDateTime start(QDate(2030, 3, 5), QTime(14, 7, 9, 45));
+    FixedClock clock(start);
     Clock::Install(&clock);
     const QString first = Ids::NewId();
     const QString second = Ids::NewId();
+    QString last;
+    for (int i = 0; i < 1500; ++i)
+        last = Ids::NewId();
+    const QDateTime clockAfter = clock.Now();
     Clock::Install(nullptr);
     QCOMPARE(first, QStringLiteral("20300305140709045"));
     QCOMPARE(second, QStringLiteral("20300305140709046"));
+    QCOMPARE(last, start.addMSecs(1501).toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    QVERIFY(clockAfter.msecsTo(start.addMSecs(1501)) <= 1000);
+    QVERIFY(clockAfter > start);
 }
 
 void TestCore::koneksiWindowConnectsAndRemembersThePath()
