@@ -12,6 +12,12 @@ private slots:
     void lapSiswaListsActiveStudentsOrThoseWhoLeft();
     void lapSiswaPrintsTheChoicesShown();
 
+    // the arrears report window
+    void lapTunggakanFiltersTheOpenBills_data();
+    void lapTunggakanFiltersTheOpenBills();
+    void lapTunggakanLettersGoToEachStudent();
+    void lapTunggakanPrintsWhatIsOwed();
+
     // expressions and formats
     void expressions_data();
     void expressions();

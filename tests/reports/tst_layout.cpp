@@ -132,8 +132,8 @@ void TestReports::stripesFollowTheRunningNumber()
             QStringLiteral("450.000 | 0 | 450.000"), QStringLiteral("Kelas :  VIII-A "),
             QStringLiteral("1 | 26100 | Siswa Delapan | AGUSTUS-SPP | 150.000 | 0 | 150.000 | 2026/2027"),
             Stripe + QStringLiteral("2 | 26100 | Siswa Delapan") + rest, QStringLiteral("300.000 | 0 | 300.000"),
-            QStringLiteral(
-                "{#CCCCCC} | Total Tunggakan :      750.000                           Total Terbayar :      0")}));
+            QStringLiteral("{#CCCCCC} | Total Tagihan :      750.000                Total Terbayar / Diskon :      0"
+                           "                Total Tunggakan :      750.000")}));
 }
 
 void TestReports::longListNumbersItsPagesAndRepeatsHeads()

@@ -1,0 +1,333 @@
+#include "ULapTunggakan.h"
+
+#include "ActiveYear.h"
+#include "Dialogs.h"
+#include "GridBinding.h"
+#include "HeaderPanel.h"
+#include "UDM.h"
+#include "UDMReport.h"
+#include "ViewColumns.h"
+#include "Widgets.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Open = QStringLiteral("BELUM LUNAS");
+const QString Monthly = QStringLiteral("BULANAN");
+const QStringList Months = {QStringLiteral("JANUARI"),   QStringLiteral("FEBRUARI"), QStringLiteral("MARET"),
+                            QStringLiteral("APRIL"),     QStringLiteral("MEI"),      QStringLiteral("JUNI"),
+                            QStringLiteral("JULI"),      QStringLiteral("AGUSTUS"),  QStringLiteral("SEPTEMBER"),
+                            QStringLiteral("OKTOBER"),   QStringLiteral("NOPEMBER"), QStringLiteral("DESEMBER")};
+
+// What is still owed on a bill: its amount less what was paid and the discounts given.
+const QString Owed = QStringLiteral("BesarPembayaran - jumlahBayar - Diskon AS Tunggakan");
+
+QRadioButton *Radio(const QString &name, const QString &caption)
+{
+    return Named(new QRadioButton(caption), name);
+}
+
+} // namespace
+
+TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
+    : QDialog(parent), GroupBox1(Named(new QGroupBox(QStringLiteral("Pilihan Cetak")), QStringLiteral("GroupBox1"))),
+      RBSemua(Radio(QStringLiteral("RBSemua"), QStringLiteral("Semua"))),
+      RBPerkelas(Radio(QStringLiteral("RBPerkelas"), QStringLiteral("Perkelas"))),
+      RBPeritem(Radio(QStringLiteral("RBPeritem"), QStringLiteral("Per Item"))),
+      RBPerTahun(Radio(QStringLiteral("RBPerTahun"), QStringLiteral("Per Tahun"))),
+      GroupBox4(Named(new QGroupBox, QStringLiteral("GroupBox4"))), CBTahun(Named(new QComboBox, QStringLiteral("CBTahun"))),
+      CBKelas(Named(new QComboBox, QStringLiteral("CBKelas"))), CBJenis(Named(new QComboBox, QStringLiteral("CBJenis"))),
+      CBItem(Named(new QComboBox, QStringLiteral("CBItem"))),
+      BtnRefresh(MakeButton(QStringLiteral("BtnRefresh"), QStringLiteral("Refresh"))),
+      GroupBox5(Named(new QGroupBox(QStringLiteral("Cari Data Siswa Menggunakan Nama  ")), QStringLiteral("GroupBox5"))),
+      eSearch(Named(new QLineEdit, QStringLiteral("eSearch"))),
+      GroupBox2(Named(new QGroupBox(QStringLiteral("Data Tunggakan Pembayaran Siswa")), QStringLiteral("GroupBox2"))),
+      GridPembayaran(Named(new QTableView, QStringLiteral("GridPembayaran"))), lbjml(Named(new QLabel, QStringLiteral("lbjml"))),
+      GroupBox3(Named(new QGroupBox(QStringLiteral(" Cetak Tagihan Siswa ")), QStringLiteral("GroupBox3"))),
+      BtnSurat(MakeButton(QStringLiteral("BtnSurat"), QStringLiteral("Cetak Surat Tagihan"))),
+      BitBtn1(MakeButton(QStringLiteral("BitBtn1"), QStringLiteral("Cetak"), 90)),
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 90))
+{
+    setObjectName(QStringLiteral("FrmLapTunggakan"));
+    setWindowTitle(QStringLiteral("Lap. Tunggakan Siswa"));
+    CBJenis->addItems({Monthly, QStringLiteral("ANGSURAN"), QStringLiteral("INSIDENTIL")});
+    RBSemua->setChecked(true);
+    auto *choices = new QButtonGroup(this);
+    auto *radios = new QVBoxLayout(GroupBox1);
+    for (QRadioButton *radio : {RBSemua, RBPerkelas, RBPeritem, RBPerTahun}) {
+        choices->addButton(radio);
+        radios->addWidget(radio);
+    }
+
+    auto *filters = new QFormLayout(GroupBox4);
+    filters->addRow(QStringLiteral("Tahun Ajaran"), CBTahun);
+    filters->addRow(QStringLiteral("Kelas"), CBKelas);
+    filters->addRow(QStringLiteral("Jenis Pembayaran"), CBJenis);
+    filters->addRow(QStringLiteral("Item Pembayaran"), CBItem);
+    filters->addRow(QString(), BtnRefresh);
+    auto *search = new QVBoxLayout(GroupBox5);
+    search->addWidget(eSearch);
+    auto *letters = new QVBoxLayout(GroupBox3);
+    letters->addWidget(BtnSurat);
+
+    BindGrid(GridPembayaran, &DM->ATunggakan,
+             {{QString(), QStringLiteral("No"), 40},
+              {QStringLiteral("Nama"), QStringLiteral("Nama"), 170},
+              {QStringLiteral("KeteranganBilling"), QStringLiteral("Rincian Pembayaran"), 170},
+              {QStringLiteral("BillingTahunAjaran"), QStringLiteral("Tahun Billing"), 85},
+              {QStringLiteral("BesarPembayaran"), QStringLiteral("BesarPembayaran"), 110, ColumnKind::Money},
+              {QStringLiteral("Tunggakan"), QStringLiteral("Tunggakan"), 100, ColumnKind::Money},
+              {QStringLiteral("NamaBilling"), QStringLiteral("NamaBilling"), 120},
+              {QStringLiteral("LamaAngsuran"), QStringLiteral("LamaAngsuran"), 85, ColumnKind::Number},
+              {QStringLiteral("Noinduk"), QStringLiteral("Noinduk"), 80},
+              {QStringLiteral("JenisKelamin"), QStringLiteral("JenisKelamin"), 80},
+              {QStringLiteral("JenisPembayaran"), QStringLiteral("JenisPembayaran"), 0}});
+    auto *hint = new QLabel(QStringLiteral("KLIK PADA GRID UNTUK CETAK SURAT TAGIHAN PER SISWA"));
+    hint->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    auto *list = new QVBoxLayout(GroupBox2);
+    list->addWidget(hint);
+    list->addWidget(GridPembayaran, 1);
+    list->addWidget(lbjml);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(GroupBox1);
+    top->addWidget(GroupBox4, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(GroupBox5);
+    side->addWidget(GroupBox3);
+    side->addStretch();
+    top->addLayout(side, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BtnKeluar);
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(10, 4, 10, 0);
+    content->addLayout(top);
+    content->addWidget(GroupBox2, 1);
+    content->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderPanel(QStringLiteral("Lap. Tunggakan Siswa"),
+                                      QStringLiteral("Menu ini digunakan untuk mencetak data tunggakan siswa")));
+    layout->addLayout(content, 1);
+    resize(1100, 640);
+
+    for (QRadioButton *radio : {RBSemua, RBPerkelas, RBPeritem, RBPerTahun})
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                EnableChoices();
+        });
+    connect(CBJenis, &QComboBox::currentTextChanged, this, [this] { RunSwallowed([this] { FillArrearsItems(); }); });
+    connect(BtnRefresh, &QPushButton::clicked, this, &TFrmLapTunggakan::BtnRefreshClick);
+    connect(eSearch, &QLineEdit::textChanged, this, &TFrmLapTunggakan::eSearchChange);
+    connect(GridPembayaran, &QTableView::clicked, this, &TFrmLapTunggakan::GridPembayaranCellClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmLapTunggakan::BitBtn1Click);
+    connect(BtnSurat, &QPushButton::clicked, this, &TFrmLapTunggakan::BtnSuratClick);
+    connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
+    EnableChoices();
+}
+
+void TFrmLapTunggakan::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    RunSwallowed([this] {
+        FillArrearsClasses();
+        FillArrearsYears();
+        CBJenis->setCurrentIndex(0);
+        FillArrearsItems();
+        LoadArrearsList();
+    });
+}
+
+TFrmLapTunggakan::Choice TFrmLapTunggakan::Chosen() const
+{
+    if (RBPerkelas->isChecked())
+        return Choice::Perkelas;
+    if (RBPeritem->isChecked())
+        return Choice::PerItem;
+    if (RBPerTahun->isChecked())
+        return Choice::PerTahun;
+    return Choice::Semua;
+}
+
+void TFrmLapTunggakan::EnableChoices()
+{
+    const Choice choice = Chosen();
+    CBKelas->setEnabled(choice == Choice::Perkelas);
+    CBJenis->setEnabled(choice == Choice::PerItem);
+    CBItem->setEnabled(choice == Choice::PerItem);
+    CBTahun->setEnabled(choice == Choice::PerTahun);
+    BtnSurat->setEnabled(choice == Choice::Semua || choice == Choice::Perkelas);
+}
+
+void TFrmLapTunggakan::FillArrearsClasses()
+{
+    DataSet &q = DM->AKelas;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT kelas FROM tblkelas"));
+    q.Add(QStringLiteral("ORDER BY tingkat ASC, kelas ASC"));
+    q.Open();
+    FillCombo(CBKelas, q, QStringLiteral("kelas"));
+}
+
+// Each school year once, the active one first.
+void TFrmLapTunggakan::FillArrearsYears()
+{
+    DataSet &q = DM->Aselect;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT TahunAjaran, MAX(CASE WHEN Aktif THEN 1 ELSE 0 END) AS aktif FROM tbltahunajaran"));
+    q.Add(QStringLiteral("GROUP BY TahunAjaran"));
+    q.Add(QStringLiteral("ORDER BY 2 DESC, TahunAjaran ASC"));
+    q.Open();
+    FillCombo(CBTahun, q, QStringLiteral("TahunAjaran"));
+}
+
+void TFrmLapTunggakan::FillArrearsItems()
+{
+    CBItem->clear();
+    if (CBJenis->currentText() == Monthly) {
+        CBItem->addItems(Months);
+        CBItem->setCurrentIndex(0);
+        return;
+    }
+    DataSet &q = DM->Aselect;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT itemPembayaran FROM tbljenispembayaran"));
+    q.Add(QStringLiteral("WHERE JenisPembayaran=:jp"));
+    q.Add(QStringLiteral("ORDER BY idjenispembayaran ASC"));
+    q.ParamByName(QStringLiteral("jp"), CBJenis->currentText());
+    q.Open();
+    FillCombo(CBItem, q, QStringLiteral("itemPembayaran"));
+}
+
+// The open bills the choices select. A class's arrears are those of the active
+// school year by the bill's own year, so students placed on the GANJIL row stay
+// listed during GENAP. Letters come one student after another.
+void TFrmLapTunggakan::OpenArrears(bool forLetters)
+{
+    const Choice choice = Chosen();
+    DataSet &q = DM->ATunggakan;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(", ") + Owed + QStringLiteral(" FROM Qbilling"));
+    q.Add(QStringLiteral("WHERE StatusBilling = :SB AND Nama LIKE :nama"));
+    if (!LetterStudentNo.isEmpty())
+        q.Add(QStringLiteral("AND Noinduk = :no"));
+    if (choice == Choice::Perkelas)
+        q.Add(QStringLiteral("AND kelas = :kelas AND ") + ActiveYearLookup::BillCondition(QStringLiteral("BillingTahunAjaran")));
+    if (!forLetters && choice == Choice::PerItem)
+        q.Add(CBJenis->currentText() == Monthly ? QStringLiteral("AND NamaBilling = :item") : QStringLiteral("AND itemPembayaran = :item"));
+    if (!forLetters && choice == Choice::PerTahun)
+        q.Add(QStringLiteral("AND BillingTahunAjaran = :thn"));
+    if (forLetters || choice == Choice::Perkelas)
+        q.Add(QStringLiteral("ORDER BY Noinduk ASC, BillingTahunAjaran ASC, idBilling ASC"));
+    else if (choice == Choice::PerTahun)
+        q.Add(QStringLiteral("ORDER BY kelas ASC, Noinduk ASC, idBilling ASC"));
+    else
+        q.Add(QStringLiteral("ORDER BY BillingTahunAjaran ASC, kelas ASC, Noinduk ASC, idBilling ASC"));
+    q.ParamByName(QStringLiteral("SB"), Open);
+    q.ParamByName(QStringLiteral("nama"), QStringLiteral("%") + eSearch->text() + QStringLiteral("%"));
+    q.ParamByName(QStringLiteral("no"), LetterStudentNo);
+    q.ParamByName(QStringLiteral("kelas"), CBKelas->currentText());
+    q.ParamByName(QStringLiteral("item"), CBItem->currentText());
+    q.ParamByName(QStringLiteral("thn"), CBTahun->currentText());
+    q.Open();
+}
+
+void TFrmLapTunggakan::LoadArrearsList()
+{
+    OpenArrears(false);
+    lbjml->setText(QStringLiteral("Jumlah Data : %1").arg(DM->ATunggakan.RecordCount()));
+}
+
+void TFrmLapTunggakan::BtnRefreshClick()
+{
+    RunSwallowed([this] {
+        const QSignalBlocker quiet(eSearch);
+        eSearch->clear();
+        LetterStudentNo.clear();
+        LoadArrearsList();
+    });
+}
+
+// A new name to look for ends the choice of a student for a letter.
+void TFrmLapTunggakan::eSearchChange()
+{
+    LetterStudentNo.clear();
+    RunGuarded([this] { LoadArrearsList(); });
+}
+
+// The letter goes to the student of the clicked row, found by his number.
+void TFrmLapTunggakan::GridPembayaranCellClick()
+{
+    const DataSet &q = DM->ATunggakan;
+    if (q.IsEmpty()) {
+        dialogs().Message(QStringLiteral("Data Kosong"));
+        return;
+    }
+    const QString noInduk = q.FieldByName(QStringLiteral("Noinduk")).AsString();
+    const QString nama = q.FieldByName(QStringLiteral("Nama")).AsString();
+    RunGuarded([this, &noInduk, &nama] {
+        {
+            const QSignalBlocker quiet(eSearch);
+            eSearch->setText(nama);
+        }
+        LetterStudentNo = noInduk;
+        LoadArrearsList();
+    });
+}
+
+void TFrmLapTunggakan::BitBtn1Click()
+{
+    RunSwallowed([this] {
+        QString report = QStringLiteral("LapTunggakanSemua");
+        QString title = QStringLiteral("Laporan Tunggakan ");
+        switch (Chosen()) {
+        case Choice::Semua:
+            break;
+        case Choice::Perkelas:
+            report = QStringLiteral("LapTunggakan");
+            title = QStringLiteral("Laporan Tunggakan Kelas: ") + CBKelas->currentText();
+            break;
+        case Choice::PerItem:
+            title = QStringLiteral("Laporan Tunggakan Item : ") + CBItem->currentText();
+            break;
+        case Choice::PerTahun:
+            report = QStringLiteral("LapTunggakan");
+            title = QStringLiteral("Laporan Tunggakan Per Tahun Ajaran ") + CBTahun->currentText();
+            break;
+        }
+        // Read again, so that the title and the rows printed under it agree.
+        LoadArrearsList();
+        if (ReportObject *memo = FindReportMemo(DMReport->Report(report), QStringLiteral("Lap")))
+            memo->SetText(title);
+        DMReport->ShowReport(report);
+    });
+    BtnRefreshClick();
+}
+
+// One letter per student: the chosen student's, or each listed student's on pages of his own.
+void TFrmLapTunggakan::BtnSuratClick()
+{
+    const bool oneStudent = !LetterStudentNo.isEmpty();
+    RunSwallowed([this, oneStudent] {
+        OpenArrears(true);
+        DMReport->ShowReport(Chosen() == Choice::Semua && oneStudent ? QStringLiteral("SuratTagihan")
+                                                                      : QStringLiteral("RTagihanPersiswa"));
+    });
+    if (Chosen() == Choice::Semua)
+        BtnRefreshClick();
+}
