@@ -18,6 +18,11 @@ private slots:
     void lapTunggakanLettersGoToEachStudent();
     void lapTunggakanPrintsWhatIsOwed();
 
+    // the payment report window
+    void lapPembayaranFiltersThePayments_data();
+    void lapPembayaranFiltersThePayments();
+    void lapPembayaranReprintsTheClickedReceipt();
+
     // expressions and formats
     void expressions_data();
     void expressions();

@@ -1,0 +1,49 @@
+#include "Receipt.h"
+
+#include "ReportError.h"
+#include "UDM.h"
+#include "UDMReport.h"
+#include "ViewColumns.h"
+
+QString Receipt::Amount(Money total)
+{
+    return QStringLiteral("Rp ") + FormatMoney(total);
+}
+
+// The words bring their own blanks, so "rupiah" follows them directly.
+QString Receipt::Words(Money total)
+{
+    if (total == 0)
+        return QStringLiteral(" nol rupiah");
+    return NumberToWords(total) + QStringLiteral("rupiah");
+}
+
+void Receipt::Print()
+{
+    const QString name = QStringLiteral("STRUK");
+    const DataSet &lines = DM->APembayaran;
+    Money total = 0;
+    for (int row = 0; row < lines.RecordCount(); ++row)
+        total += lines.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney();
+    ReportTemplate &receipt = DMReport->Report(name);
+    for (const auto &[object, text] :
+         {std::pair{QStringLiteral("jumlah"), Amount(total)}, std::pair{QStringLiteral("Mterbilang"), Words(total)}}) {
+        ReportObject *memo = FindReportMemo(receipt, object);
+        if (!memo)
+            throw ReportError(QStringLiteral("Template %1 tidak memiliki teks %2.").arg(name, object));
+        memo->SetText(text);
+    }
+    DMReport->ShowReport(name);
+}
+
+void Receipt::PrintAgain(const QString &receiptNo)
+{
+    DataSet &lines = DM->APembayaran;
+    lines.Clear();
+    lines.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM Qbilling"));
+    lines.Add(QStringLiteral("WHERE FakturBayar = :f"));
+    lines.Add(QStringLiteral("ORDER BY idBilling"));
+    lines.ParamByName(QStringLiteral("f"), receiptNo);
+    lines.Open();
+    Print();
+}
