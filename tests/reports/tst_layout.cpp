@@ -250,7 +250,7 @@ void TestReports::aStudentsBillsStayTogetherInTheLetter()
     QCOMPARE(Count(letter.PageText(0), QStringLiteral("Total : 20.000 | 0 | 20.000")), 1);
     const QStringList second = letter.PageText(1).split(QLatin1Char('\n'));
     QCOMPARE(second.first(),
-             QStringLiteral("No | Pembayaran | Besar Pembayaran | Sudah Terbayar | Tunggakan | TH Billing"));
+             QStringLiteral("No | Pembayaran | Besar Pembayaran | Terbayar / Diskon | Tunggakan | TH Billing"));
     QCOMPARE(Count(letter.PageText(1), QStringLiteral(" | TAGIHAN-")), 20);
     QVERIFY(letter.PageText(1).contains(QStringLiteral("Total : 20.000 | 0 | 20.000")));
 }
@@ -303,7 +303,7 @@ void TestReports::lettersRepeatTheirColumnHeadsOnAContinuedPage()
     QCOMPARE(billsSeen, everyBill);
 
     const QStringList page = letter.PageText(1).split(QLatin1Char('\n'));
-    const QString heads = QStringLiteral("No | Pembayaran | Besar Pembayaran | Sudah Terbayar | Tunggakan | TH Billing");
+    const QString heads = QStringLiteral("No | Pembayaran | Besar Pembayaran | Terbayar / Diskon | Tunggakan | TH Billing");
     QCOMPARE(page.count(heads), 1);
     const int firstRow = int(std::find_if(page.begin(), page.end(), [&](const QString &line) {
                                  return billRow.match(line).hasMatch();
