@@ -6,6 +6,8 @@
 #include "ReportWindows.h"
 #include "NewDatabase.h"
 #include "PlacementWindows.h"
+#include "BillingWindows.h"
+#include "PaymentWindows.h"
 #include "ReportServices.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -142,6 +144,8 @@ int RunWindows(int &argc, char **argv)
     RegisterCoreWindows();
     RegisterMasterDataWindows();
     RegisterPlacementWindows();
+    RegisterBillingWindows();
+    RegisterPaymentWindows();
     RegisterMaintenanceWindows();
     RegisterReportWindows();
     TDMReport reportModule;

@@ -1,6 +1,8 @@
 #include "DatabaseCopy.h"
 
+#include "DataSet.h"
 #include "DatabaseError.h"
+#include "DatabaseLocation.h"
 #include "Dialect.h"
 #include "Schema.h"
 #include "UDM.h"
@@ -16,7 +18,8 @@ namespace {
 const QStringList Tables{QStringLiteral("tblidentitas"), QStringLiteral("tbltahunajaran"), QStringLiteral("tblkelas"),
                          QStringLiteral("tblsiswa"),     QStringLiteral("tblmutasi"),      QStringLiteral("tblJenisPembayaran"),
                          QStringLiteral("tblbilling"),   QStringLiteral("tblBank"),        QStringLiteral("tblgroup"),
-                         QStringLiteral("tbluser"),      QStringLiteral("tblmenu")};
+                         QStringLiteral("tbluser"),      QStringLiteral("tblmenu"),        QStringLiteral("tblfaktur"),
+                         QStringLiteral("tblaudit")};
 
 // What must be equal on both sides: the rows of every table and the money of the bills.
 const QStringList Checks{
@@ -103,17 +106,68 @@ void CheckSame(const QSqlDatabase &source, const QSqlDatabase &target)
     }
 }
 
+// Holds one read transaction on the source for the whole copy, so that every table
+// and every check sees the same moment while other desks go on writing.
+class ReadSnapshot
+{
+public:
+    explicit ReadSnapshot(const QSqlDatabase &db) : db_(db)
+    {
+        Run(db_, Dialect::IsPostgres(db_) ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                          : QStringLiteral("BEGIN"));
+    }
+    ~ReadSnapshot() { QSqlQuery(db_).exec(QStringLiteral("ROLLBACK")); }
+
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    QSqlDatabase db_;
+};
+
+void Connect(TDM &dm, const QString &location, const QString &role)
+{
+    if (!dm.ConnectDatabase(location))
+        throw DatabaseError(QStringLiteral("Database %1 tidak bisa dibuka: ").arg(role) + dm.ConnectionFailure());
+}
+
 } // namespace
 
 void DatabaseCopy::Copy(const QString &from, const QString &to)
 {
     TDM source;
-    if (!source.ConnectDatabase(from))
-        throw DatabaseError(QStringLiteral("Database sumber tidak bisa dibuka: ") + source.ConnectionFailure());
+    Connect(source, from, QStringLiteral("sumber"));
     const QSqlDatabase sourceDb = source.Koneksi();
+    const ReadSnapshot snapshot(sourceDb);
     Schema::CreateFilledDatabase(to, [&sourceDb](QSqlDatabase &target) {
         for (const QString &table : Tables)
             CopyTable(sourceDb, target, table);
         CheckSame(sourceDb, target);
     });
+}
+
+// The audit table refuses to lose rows, by triggers; a restore is the one place where
+// its rows are replaced as well, so the tables' own triggers are off inside the
+// transaction (the keys between tables stay checked).
+void DatabaseCopy::ReplaceServerContents(const QString &from, const QString &to)
+{
+    if (!DatabaseLocation::IsServer(to))
+        throw DatabaseError(QStringLiteral("Isi database hanya bisa diganti di server: ") + to);
+    TDM source;
+    Connect(source, from, QStringLiteral("sumber"));
+    TDM target;
+    Connect(target, to, QStringLiteral("tujuan"));
+    const QSqlDatabase sourceDb = source.Koneksi();
+    QSqlDatabase targetDb = target.Koneksi();
+    const ReadSnapshot snapshot(sourceDb);
+    TransactionGuard transaction(targetDb);
+    for (const QString &table : Tables)
+        Run(targetDb, QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table));
+    Run(targetDb, QStringLiteral("TRUNCATE ") + Tables.join(QStringLiteral(", ")));
+    for (const QString &table : Tables)
+        CopyTable(sourceDb, targetDb, table);
+    for (const QString &table : Tables)
+        Run(targetDb, QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table));
+    CheckSame(sourceDb, targetDb);
+    transaction.Commit();
 }

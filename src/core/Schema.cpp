@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -33,23 +34,60 @@ const QStringList ProgramObjects{QStringLiteral("tblidentitas"), QStringLiteral(
                                  QStringLiteral("tblgroup"),     QStringLiteral("tbluser"),
                                  QStringLiteral("tblmenu"),      QStringLiteral("qmutasi"),
                                  QStringLiteral("qbilling"),     QStringLiteral("qmenu")};
+// The tables that came with later schema versions, by version.
+const QList<QPair<int, QStringList>> LaterObjects{
+    {2, {QStringLiteral("tblfaktur"), QStringLiteral("tblaudit")}}};
 
-QStringList SchemaStatements(const QSqlDatabase &db)
+// What a database of the version holds.
+QStringList ObjectsOfVersion(int version)
+{
+    QStringList objects = ProgramObjects;
+    for (const auto &[since, names] : LaterObjects) {
+        if (since <= version)
+            objects += names;
+    }
+    return objects;
+}
+
+// The schema script marks where the statements of a later version begin.
+const QRegularExpression VersionMark(QStringLiteral("^--\\s*Since schema version (\\d+)"));
+
+struct SchemaStatement
+{
+    int since;  // the schema version that brought it
+    QString sql;
+};
+
+// A statement ends with the line that ends in ";", so that a trigger's body may hold
+// semicolons inside its lines.
+QList<SchemaStatement> SchemaStatements(const QSqlDatabase &db)
 {
     InitCoreResources();
     QFile file(Dialect::SchemaResource(db));
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("Skema database tidak ditemukan."));
-    QString text;
+    QList<SchemaStatement> statements;
+    int since = 1;
+    QString statement;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            text += line + QLatin1Char('\n');
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("--"))) {
+            const QRegularExpressionMatch mark = VersionMark.match(trimmed);
+            if (mark.hasMatch())
+                since = mark.captured(1).toInt();
+            continue;
+        }
+        statement += line + QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            statement = statement.trimmed();
+            statement.chop(1);
+            if (!statement.trimmed().isEmpty())
+                statements.append({since, statement.trimmed()});
+            statement.clear();
+        }
     }
-    QStringList statements;
-    for (const QString &statement : text.split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            statements.append(statement.trimmed());
-    }
+    if (!statement.trimmed().isEmpty())
+        statements.append({since, statement.trimmed()});
     return statements;
 }
 
@@ -96,8 +134,8 @@ void Build(QSqlDatabase &db, const std::function<void(QSqlDatabase &)> &fill)
         Run(db, QStringLiteral("PRAGMA foreign_keys=ON"));
     }
     Run(db, QStringLiteral("BEGIN"));
-    for (const QString &statement : SchemaStatements(db))
-        Run(db, statement);
+    for (const SchemaStatement &statement : SchemaStatements(db))
+        Run(db, statement.sql);
     fill(db);
     if (server) {
         Run(db, QStringLiteral("INSERT INTO tblaplikasi (idaplikasi, versiskema) VALUES (?, ?)"),
@@ -159,16 +197,18 @@ Schema::Verdict ExamineServer(QSqlDatabase db)
         return Schema::Verdict::NotOurs;
     if (marks.value(0).toInt() != Schema::ApplicationId || marks.value(1).toInt() < 1)
         return Schema::Verdict::NotOurs;
-    if (marks.value(1).toInt() > Schema::Version)
+    const int version = marks.value(1).toInt();
+    if (version > Schema::Version)
         return Schema::Verdict::TooNew;
     marks.finish();
+    const QStringList expected = ObjectsOfVersion(version);
     QSqlQuery objects(db);
     objects.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()"
                                    " AND lower(table_name) = ANY (string_to_array(?, ','))"));
-    objects.bindValue(0, ProgramObjects.join(QLatin1Char(',')));
-    if (!objects.exec() || !objects.next())
+    objects.bindValue(0, expected.join(QLatin1Char(',')));
+    if (!objects.exec() || !objects.next() || objects.value(0).toInt() != expected.size())
         return Schema::Verdict::Damaged;
-    return objects.value(0).toInt() == ProgramObjects.size() ? Schema::Verdict::Ours : Schema::Verdict::Damaged;
+    return version < Schema::Version ? Schema::Verdict::Older : Schema::Verdict::Ours;
 }
 
 Schema::Verdict ExamineFile(QSqlDatabase db)
@@ -182,9 +222,12 @@ Schema::Verdict ExamineFile(QSqlDatabase db)
         if (version.toInt() > Schema::Version)
             return Schema::Verdict::TooNew;
         // The marks sit in the file's header; reading the catalogue also proves the pages behind it.
+        const QStringList expected = ObjectsOfVersion(version.toInt());
         const QVariant objects = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) IN ('")
-                                                + ProgramObjects.join(QStringLiteral("', '")) + QStringLiteral("')"));
-        return objects.toInt() == ProgramObjects.size() ? Schema::Verdict::Ours : Schema::Verdict::Damaged;
+                                                + expected.join(QStringLiteral("', '")) + QStringLiteral("')"));
+        if (objects.toInt() != expected.size())
+            return Schema::Verdict::Damaged;
+        return version.toInt() < Schema::Version ? Schema::Verdict::Older : Schema::Verdict::Ours;
     } catch (const DatabaseError &e) {
         return e.IsBusy() ? Schema::Verdict::Locked : Schema::Verdict::Damaged;
     }
@@ -211,7 +254,38 @@ Schema::Verdict Schema::Examine(QSqlDatabase db)
 
 bool Schema::IsProgramDatabase(QSqlDatabase db)
 {
-    return Examine(db) == Verdict::Ours;
+    const Verdict verdict = Examine(db);
+    return verdict == Verdict::Ours || verdict == Verdict::Older;
+}
+
+// The version is read again under the write lock: a second desk that opened the
+// same older database at the same moment finds it brought up to date already.
+void Schema::Upgrade(QSqlDatabase db)
+{
+    const bool server = Dialect::IsPostgres(db);
+    const QSqlError begin = Dialect::BeginWrite(db);
+    if (begin.isValid())
+        throw DatabaseError::FromDriver(begin, db, QStringLiteral("Schema"), QStringLiteral("BEGIN"));
+    try {
+        if (server)
+            Run(db, QStringLiteral("LOCK TABLE tblaplikasi IN EXCLUSIVE MODE"));
+        const int version = Scalar(db, server ? QStringLiteral("SELECT versiskema FROM tblaplikasi")
+                                              : QStringLiteral("PRAGMA user_version"))
+                                .toInt();
+        for (const SchemaStatement &statement : SchemaStatements(db)) {
+            if (statement.since > version)
+                Run(db, statement.sql);
+        }
+        if (server)
+            Run(db, QStringLiteral("UPDATE tblaplikasi SET versiskema = ?"), {Version});
+        else
+            Run(db, QStringLiteral("PRAGMA user_version=%1").arg(Version));
+        if (!db.commit())
+            throw DatabaseError::FromDriver(db.lastError(), db, QStringLiteral("Schema"), QStringLiteral("COMMIT"));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 bool Schema::LooksLikeSQLite(const QString &path)

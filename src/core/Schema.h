@@ -11,7 +11,7 @@ namespace Schema {
 // Marks written into every database this program creates, so that it knows its own
 // (SQLite: the file header's application id and user version; PostgreSQL: the table tblaplikasi).
 constexpr int ApplicationId = 0x44525641;  // "DRVA"
-constexpr int Version = 1;
+constexpr int Version = 2;
 
 struct FirstUser
 {
@@ -33,6 +33,7 @@ void CreateFilledDatabase(const QString &location, const std::function<void(QSql
 // What an open connection holds.
 enum class Verdict {
     Ours,      // a database of this program in a version it can use
+    Older,     // ours, from an older version of the program: Upgrade brings it up to date
     NotOurs,   // another program's database
     TooNew,    // ours, from a newer version of the program
     Locked,    // another program holds a lock that keeps us from reading
@@ -41,6 +42,9 @@ enum class Verdict {
 Verdict Examine(QSqlDatabase db);
 // True when the open connection holds a database of this program in a version it can use.
 bool IsProgramDatabase(QSqlDatabase db);
+// Adds what later versions of the schema brought to an older database of this
+// program, in one transaction. Throws DatabaseError and leaves it as it was on failure.
+void Upgrade(QSqlDatabase db);
 
 // True when the file starts like an SQLite database (checked before opening, so that
 // nothing is ever written to a file of another kind).

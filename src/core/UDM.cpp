@@ -88,7 +88,8 @@ void TDM::Disconnect()
     QSqlDatabase db = Koneksi();
     if (db.isOpen())
         db.close();
-    CurrentDatabasePath.clear();
+    if (this == DM)
+        CurrentDatabasePath.clear();
 }
 
 namespace {
@@ -97,6 +98,7 @@ QString VerdictText(Schema::Verdict verdict)
 {
     switch (verdict) {
     case Schema::Verdict::Ours:
+    case Schema::Verdict::Older:
         break;
     case Schema::Verdict::NotOurs:
         return NotOurDatabaseText;
@@ -151,7 +153,7 @@ bool TDM::OpenChecked(const QString &location)
         return false;
     }
     const Schema::Verdict verdict = Schema::Examine(db);
-    if (verdict != Schema::Verdict::Ours) {
+    if (verdict != Schema::Verdict::Ours && verdict != Schema::Verdict::Older) {
         connectionFailure_ = VerdictText(verdict);
         db.close();
         return false;
@@ -162,6 +164,17 @@ bool TDM::OpenChecked(const QString &location)
         db.close();
         return false;
     }
+    if (verdict == Schema::Verdict::Older) {
+        try {
+            Schema::Upgrade(db);
+        } catch (const DatabaseError &e) {
+            connectionFailure_ = QStringLiteral("Database dari versi program yang lebih lama tidak bisa diperbarui;"
+                                                " tidak ada yang diubah: ")
+                                 + e.Message();
+            db.close();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -171,7 +184,9 @@ QString TDM::ConnectionFailureMessage(const QString &path) const
            + connectionFailure_;
 }
 
-bool TDM::ConnectDatabase(const QString &location)
+// The location is taken by value: the caller may pass CurrentDatabasePath itself,
+// which Disconnect clears.
+bool TDM::ConnectDatabase(QString location)
 {
     Disconnect();
     const bool server = DatabaseLocation::IsServer(location);
@@ -182,7 +197,8 @@ bool TDM::ConnectDatabase(const QString &location)
     if (!OpenChecked(target))
         return false;
     connectionFailure_.clear();
-    CurrentDatabasePath = target;
+    if (this == DM)
+        CurrentDatabasePath = target;
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
     // True only for a database of this program that can be read and written;
     // otherwise the connection stays closed, the file untouched, and
     // ConnectionFailure() says why.
-    bool ConnectDatabase(const QString &location);
+    bool ConnectDatabase(QString location);
     QString ConnectionFailure() const { return connectionFailure_; }
     // The message for a failed ConnectDatabase: the failure, the path and why.
     QString ConnectionFailureMessage(const QString &path) const;

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
+#include "NewStudent.h"
 #include "Pictures.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -21,8 +22,6 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace {
 
@@ -49,12 +48,11 @@ TFrmMasterData::Setup SiswaSetup()
     return setup;
 }
 
-const QString StartText = QStringLiteral("Data Kelas atau Tahun ajaran kosong atau tahun ajaran belum diaktifkan !");
 const QString CloseGuardText = QStringLiteral("Simpan Atau Batalkan Proses !");
 const QString NothingShownText = QStringLiteral("Belum ada data yang anda pilih");
 const QString DuplicateText = QStringLiteral("No Induk Sudah Ada !");
-const QString NotCode39Text = QStringLiteral("No Induk hanya boleh berisi angka, huruf A-Z, spasi dan tanda - . $ / + %"
-                                             " agar bisa dicetak sebagai barcode pada kartu siswa.");
+const QString NotCode39Text =
+    NewStudent::Code39Rule + QStringLiteral(" agar bisa dicetak sebagai barcode pada kartu siswa.");
 const QString NotSavedText = QStringLiteral("Data Siswa Tidak Bisa Disimpan !");
 const QString SavedText = QStringLiteral("Data Sudah Disimpan!");
 const QString ChangedText = QStringLiteral("Data Sudah Diubah !");
@@ -67,19 +65,6 @@ const QStringList Religions = {
 
 // Shown as an empty date: the birth date of a student who has none stored.
 const QDate NoDate(1900, 1, 1);
-
-// The characters a Code 39 bar code carries.
-bool Code39Carries(const QString &text)
-{
-    static const QString signs = QStringLiteral(" -.$/+%");
-    for (const QChar c : text) {
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        const bool capital = c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-        if (!digit && !capital && !signs.contains(c))
-            return false;
-    }
-    return true;
-}
 
 QLineEdit *NewEdit(const QString &name, int maxLength)
 {
@@ -98,11 +83,6 @@ QComboBox *NewEditableCombo(const QString &name, const QStringList &items, int m
     return combo;
 }
 
-QVariant NullWhenEmpty(const QByteArray &bytes)
-{
-    return bytes.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(bytes);
-}
-
 int Count(const QString &sql, const QString &noInduk)
 {
     DataSet &q = DM->Aselect;
@@ -117,13 +97,18 @@ int Count(const QString &sql, const QString &noInduk)
 
 TFrmSiswa::TFrmSiswa(QWidget *parent)
     : TFrmMasterData(SiswaSetup(), parent), etahunajaran(NewEdit(QStringLiteral("etahunajaran"), 30)),
-      Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))), ENoinduk(NewEdit(QStringLiteral("ENoinduk"), 30)),
-      Enama(NewEdit(QStringLiteral("Enama"), 50)), Enisn(NewEdit(QStringLiteral("Enisn"), 30)),
+      Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
+      ENoinduk(NewEdit(QStringLiteral("ENoinduk"), NewStudent::NoIndukLength)),
+      Enama(NewEdit(QStringLiteral("Enama"), NewStudent::NamaLength)),
+      Enisn(NewEdit(QStringLiteral("Enisn"), NewStudent::NisnLength)),
       CBJenisKelamin(NewEditableCombo(QStringLiteral("CBJenisKelamin"), {QStringLiteral("P"), QStringLiteral("L")}, 10)),
-      Etempat(NewEdit(QStringLiteral("Etempat"), 30)), Dtptgl(Named(new QDateEdit, QStringLiteral("Dtptgl"))),
-      CbAgama(NewEditableCombo(QStringLiteral("CbAgama"), Religions, 30)),
-      Ealamat(Named(new QPlainTextEdit, QStringLiteral("Ealamat"))), Ewali(NewEdit(QStringLiteral("Ewali"), 50)),
-      ETelp(NewEdit(QStringLiteral("ETelp"), 200)), Foto(new PictureBox(QStringLiteral("Foto"), QSize(104, 130))),
+      Etempat(NewEdit(QStringLiteral("Etempat"), NewStudent::TempatLahirLength)),
+      Dtptgl(Named(new QDateEdit, QStringLiteral("Dtptgl"))),
+      CbAgama(NewEditableCombo(QStringLiteral("CbAgama"), Religions, NewStudent::AgamaLength)),
+      Ealamat(Named(new QPlainTextEdit, QStringLiteral("Ealamat"))),
+      Ewali(NewEdit(QStringLiteral("Ewali"), NewStudent::WaliLength)),
+      ETelp(NewEdit(QStringLiteral("ETelp"), NewStudent::TelpLength)),
+      Foto(new PictureBox(QStringLiteral("Foto"), QSize(104, 130))),
       SpeedButton1(MakeButton(QStringLiteral("SpeedButton1"), QStringLiteral("Cari Foto"))),
       RBsatu(Named(new QRadioButton(QStringLiteral("Cetak Satu Kartu")), QStringLiteral("RBsatu"))),
       RBSemua(Named(new QRadioButton(QStringLiteral("Cetak Satu Kartu Kelas")), QStringLiteral("RBSemua"))),
@@ -145,7 +130,7 @@ TFrmSiswa::TFrmSiswa(QWidget *parent)
     Dtptgl->setSpecialValueText(QStringLiteral(" "));
     Ealamat->setTabChangesFocus(true);
     Ealamat->setFixedHeight(Ealamat->fontMetrics().lineSpacing() * 3 + 12);
-    LimitLength(Ealamat, 230);
+    LimitLength(Ealamat, NewStudent::AlamatLength);
 
     AddField(QStringLiteral("No Induk"), ENoinduk, true);
     AddField(QStringLiteral("Nama"), Enama, true);
@@ -227,7 +212,7 @@ void TFrmSiswa::FormShow()
             LookupClassId();
             ready = true;
         },
-        StartText);
+        NewStudent::NoClassOrYearText);
     if (!ready) {
         // Still being shown: exec() has not started the loop that the closing ends.
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
@@ -238,35 +223,20 @@ void TFrmSiswa::FormShow()
 
 void TFrmSiswa::LoadActiveYear()
 {
-    const ActiveYearLookup::Year year = DM->ActiveYear.Read();
-    if (!year.IsValid())
-        throw std::runtime_error("Tidak ada tahun ajaran yang aktif.");
+    const ActiveYearLookup::Year year = NewStudent::ActiveYear();
     etahunajaran->setText(year.tahunAjaran);
     ActiveYearId = year.id;
 }
 
 void TFrmSiswa::FillClassCombo()
 {
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT kelas FROM tblkelas"));
-    q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
-    q.Open();
     const QSignalBlocker quiet(Cbkelas);
-    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
+    NewStudent::FillClassCombo(Cbkelas);
 }
 
 void TFrmSiswa::LookupClassId()
 {
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT idKelas FROM tblkelas"));
-    q.Add(QStringLiteral("WHERE kelas=:k"));
-    q.ParamByName(QStringLiteral("k"), Cbkelas->currentText());
-    q.Open();
-    if (q.IsEmpty())
-        throw std::runtime_error("Kelas tidak ditemukan.");
-    SelectedClassId = q.FieldByName(QStringLiteral("idKelas")).AsString();
+    SelectedClassId = NewStudent::ClassId(Cbkelas->currentText());
 }
 
 void TFrmSiswa::CbkelasChange()
@@ -385,23 +355,20 @@ QString TFrmSiswa::RowName() const
     return ENoinduk->text().trimmed() + QStringLiteral(" - ") + Enama->text().trimmed();
 }
 
-void TFrmSiswa::BindStudent(DataSet &query) const
+NewStudent::Student TFrmSiswa::EnteredStudent() const
 {
-    query.ParamByName(QStringLiteral("NISN"), Enisn->text());
-    query.ParamByName(QStringLiteral("Nama"), Enama->text().trimmed());
-    query.ParamByName(QStringLiteral("JenisKelamin"), CBJenisKelamin->currentText());
-    query.ParamByName(QStringLiteral("TempatLahir"), Etempat->text());
-    query.ParamByName(QStringLiteral("TanggalLahir"), BirthDate());
-    query.ParamByName(QStringLiteral("Agama"), CbAgama->currentText());
-    query.ParamByName(QStringLiteral("AlamatSiswa"), Ealamat->toPlainText());
-    query.ParamByName(QStringLiteral("TELP"), ETelp->text());
-    query.ParamByName(QStringLiteral("wali"), Ewali->text());
-    query.ParamByName(QStringLiteral("Foto"), NullWhenEmpty(photo_));
-}
-
-bool TFrmSiswa::NoIndukInUse(const QString &noInduk)
-{
-    return Count(QStringLiteral("SELECT COUNT(*) AS jumlah FROM tblsiswa WHERE Noinduk=:n"), noInduk) > 0;
+    NewStudent::Student student;
+    student.nisn = Enisn->text();
+    student.nama = Enama->text().trimmed();
+    student.jenisKelamin = CBJenisKelamin->currentText();
+    student.tempatLahir = Etempat->text();
+    student.tanggalLahir = BirthDate();
+    student.agama = CbAgama->currentText();
+    student.alamatSiswa = Ealamat->toPlainText();
+    student.telp = ETelp->text();
+    student.wali = Ewali->text();
+    student.foto = photo_;
+    return student;
 }
 
 bool TFrmSiswa::HasBills(const QString &noInduk)
@@ -417,44 +384,14 @@ bool TFrmSiswa::HasBills(const QString &noInduk)
 bool TFrmSiswa::NoIndukAccepted(const QString &noInduk)
 {
     const QString refusal =
-        !Code39Carries(noInduk) ? NotCode39Text : NoIndukInUse(noInduk) ? DuplicateText : QString();
+        !NewStudent::Code39Carries(noInduk) ? NotCode39Text
+        : NewStudent::NoIndukInUse(noInduk) ? DuplicateText
+                                            : QString();
     if (refusal.isEmpty())
         return true;
     dialogs().Message(refusal);
     ENoinduk->setFocus();
     return false;
-}
-
-// The student and the first placement, in the active year's row and the chosen
-// class, are written together or not at all.
-void TFrmSiswa::SaveNewStudent(const QString &noInduk)
-{
-    TransactionGuard transaction(DM->Koneksi());
-    DataSet &q = DM->Ainsert;
-    q.Clear();
-    q.Add(QStringLiteral("INSERT INTO tblsiswa (Noinduk,NISN,Nama,JenisKelamin,TempatLahir,TanggalLahir,Agama,"
-                         "AlamatSiswa,TELP,wali,Foto,flagImport,FlagNonAktif)"));
-    q.Add(QStringLiteral("VALUES (:Noinduk,:NISN,:Nama,:JenisKelamin,:TempatLahir,:TanggalLahir,:Agama,"
-                         ":AlamatSiswa,:TELP,:wali,:Foto,:flagImport,:FlagNonAktif)"));
-    BindStudent(q);
-    q.ParamByName(QStringLiteral("Noinduk"), noInduk);
-    q.ParamByName(QStringLiteral("flagImport"), false);
-    q.ParamByName(QStringLiteral("FlagNonAktif"), false);
-    q.ExecSQL();
-
-    q.Clear();
-    q.Add(QStringLiteral("INSERT INTO tblmutasi (idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,"
-                         "KeteranganMutasi,flagaktif)"));
-    q.Add(QStringLiteral("VALUES (:idmutasi,:Noinduk,:idkelas,:idtahunajaran,:tglmutasiKelas,"
-                         ":KeteranganMutasi,:flagaktif)"));
-    q.ParamByName(QStringLiteral("Noinduk"), noInduk);
-    q.ParamByName(QStringLiteral("idkelas"), SelectedClassId);
-    q.ParamByName(QStringLiteral("idtahunajaran"), ActiveYearId);
-    q.ParamByName(QStringLiteral("tglmutasiKelas"), Clock::Instance().Today());
-    q.ParamByName(QStringLiteral("KeteranganMutasi"), QStringLiteral("Siswa Baru"));
-    q.ParamByName(QStringLiteral("flagaktif"), true);
-    ExecInsertWithNewKey(q, QStringLiteral("idmutasi"), QStringLiteral("tblmutasi"), QStringLiteral("idmutasi"));
-    transaction.Commit();
 }
 
 // A refused row keeps what was typed, so that only No Induk needs mending.
@@ -464,11 +401,13 @@ void TFrmSiswa::InsertRecord()
     if (!NoIndukAccepted(noInduk))
         return;
     const WriteOutcome outcome = Write([this, &noInduk] {
-        SaveNewStudent(noInduk);
+        NewStudent::Student student = EnteredStudent();
+        student.noInduk = noInduk;
+        NewStudent::Save(student, SelectedClassId, ActiveYearId);
         return 1;
     });
     if (outcome == WriteOutcome::Refused) {
-        dialogs().Message(NoIndukInUse(noInduk) ? DuplicateText : NotSavedText);
+        dialogs().Message(NewStudent::NoIndukInUse(noInduk) ? DuplicateText : NotSavedText);
         ENoinduk->setFocus();
         return;
     }
@@ -484,7 +423,7 @@ void TFrmSiswa::UpdateRecord()
                              "TempatLahir=:TempatLahir,TanggalLahir=:TanggalLahir,Agama=:Agama,"));
         q.Add(QStringLiteral("AlamatSiswa=:AlamatSiswa,TELP=:TELP,wali=:wali,Foto=:Foto"));
         q.Add(QStringLiteral("WHERE Noinduk=:Noinduk"));
-        BindStudent(q);
+        NewStudent::BindFields(q, EnteredStudent());
         q.ParamByName(QStringLiteral("Noinduk"), SelectedNoInduk);
         return q.ExecSQL();
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NewStudent.h"
 #include "UMasterData.h"
 
 #include <QByteArray>
@@ -79,10 +80,8 @@ private:
     QByteArray StoredPhoto(const QString &noInduk);
     QDate BirthDate() const;
     void ShowBirthDate(const QDate &date);
-    void BindStudent(DataSet &query) const;
-    void SaveNewStudent(const QString &noInduk);
+    NewStudent::Student EnteredStudent() const;
     bool NoIndukAccepted(const QString &noInduk);
-    bool NoIndukInUse(const QString &noInduk);
     bool HasBills(const QString &noInduk);
     void OpenListed(const QString &columns);
     void OpenShownStudentWithPhoto();

@@ -10,12 +10,12 @@ QString Receipt::Amount(Money total)
     return QStringLiteral("Rp ") + FormatMoney(total);
 }
 
-// The words bring their own blanks, so "rupiah" follows them directly.
+// The words of NumberToWords can hold double blanks and may lack the last one.
 QString Receipt::Words(Money total)
 {
     if (total == 0)
         return QStringLiteral(" nol rupiah");
-    return NumberToWords(total) + QStringLiteral("rupiah");
+    return QLatin1Char(' ') + NumberToWords(total).simplified() + QStringLiteral(" rupiah");
 }
 
 void Receipt::Print()

@@ -18,6 +18,7 @@ private slots:
     void initialContentHasAdministratorWithEveryRight();
     void textComparisonsIgnoreLetterCase();
     void creatingOverAnExistingFileIsRefused();
+    void olderDatabaseIsUpgradedWhenOpened();
 
     // connection
     void connectRefusesWhatIsNotOurDatabase_data();

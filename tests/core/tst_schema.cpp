@@ -245,3 +245,38 @@ void TestCore::creatingOverAnExistingFileIsRefused()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
 }
+
+// A database of the first version (the demo database a school already has) gets
+// the receipt register and the audit trail when it is opened; its receipts keep their numbers.
+void TestCore::olderDatabaseIsUpgradedWhenOpened()
+{
+    TestWorld world;
+    const QString year = world.AddYear("2026/2027", "GANJIL", true);
+    world.AddStudent("001", "Adi");
+    const QString placement = world.AddPlacement("001", world.AddClass("VII-A", 7), year);
+    const QString bill = world.AddBill(world.AddItem("INSIDENTIL", "Seragam"), placement, "Seragam", 500000);
+    world.Exec("UPDATE tblbilling SET StatusBilling = 'LUNAS', FakturBayar = '20260101080000000',"
+               " tglBayar = '2026-01-01', BillingAddBy = 'Kasir Lama' WHERE idBilling = ?",
+               {bill});
+    world.Exec("DROP TABLE tblaudit");
+    world.Exec("DROP TABLE tblfaktur");
+    if (TestWorld::OnServer()) {
+        world.Exec("DROP FUNCTION tblaudit_tetap()");
+        world.Exec("UPDATE tblaplikasi SET versiskema = 1");
+    } else {
+        world.Exec("PRAGMA user_version = 1");
+    }
+
+    QVERIFY2(world.Dm().ConnectDatabase(world.DatabasePath()), qPrintable(world.Dm().ConnectionFailure()));
+    QCOMPARE(world.Scalar(TestWorld::OnServer() ? "SELECT versiskema FROM tblaplikasi" : "PRAGMA user_version").toInt(),
+             Schema::Version);
+    QCOMPARE(world.Scalar("SELECT FakturBayar || ' ' || FakturAddBy FROM tblfaktur").toString(),
+             QStringLiteral("20260101080000000 Kasir Lama"));
+    world.Exec("INSERT INTO tblaudit (idAudit, Aksi, idBilling) VALUES ('1', 'BATAL BAYAR', ?)", {bill});
+    for (const char *change : {"UPDATE tblaudit SET Aksi = 'lain'", "DELETE FROM tblaudit"})
+        QVERIFY(!Succeeds(world, QString::fromLatin1(change)));
+    QCOMPARE(world.Scalar("SELECT COUNT(*) FROM tblaudit").toInt(), 1);
+    // Opened again, it is simply ours.
+    QVERIFY(world.Dm().ConnectDatabase(world.DatabasePath()));
+    QCOMPARE(world.Scalar("SELECT COUNT(*) FROM tblfaktur").toInt(), 1);
+}

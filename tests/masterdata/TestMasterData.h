@@ -68,6 +68,21 @@ private slots:
     void siswaCardsPrintTheShownStudent();
     void siswaEnterFollowsTheEntryOrder();
 
+    // student import
+    void importEachFormatImportsTheSameStudents_data();
+    void importEachFormatImportsTheSameStudents();
+    void importReadsDatesOfBothSystems_data();
+    void importReadsDatesOfBothSystems();
+    void importRefusesASheetWithoutTheRequiredColumns();
+    void importFailureLeavesNothingImported_data();
+    void importFailureLeavesNothingImported();
+    void importSavesTheSkippedRows();
+    void importUnreadableFileKeepsTheSheetList_data();
+    void importUnreadableFileKeepsTheSheetList();
+    void importTemplateReadsBack();
+    void importStartRefusals_data();
+    void importStartRefusals();
+
     // failures every window that writes tells apart
     void busyDatabaseIsToldAndNothingWritten_data();
     void busyDatabaseIsToldAndNothingWritten();

@@ -102,9 +102,9 @@ TestWorld::TestWorld(const QDateTime &now) : clock(now)
         Schema::CreateDatabase(location_, TestAdmin);
     }
     dm_ = std::make_unique<TDM>();
+    DM = dm_.get();
     if (!dm_->ConnectDatabase(location_))
         throw DatabaseError(QStringLiteral("test database did not open: ") + dm_->ConnectionFailure());
-    DM = dm_.get();
 }
 
 TestWorld::~TestWorld()

@@ -7,6 +7,8 @@
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
 #include "PlacementWindows.h"
+#include "BillingWindows.h"
+#include "PaymentWindows.h"
 #include "ReportWindows.h"
 #include "MenuItems.h"
 #include "ModalDriver.h"
@@ -163,6 +165,8 @@ void TestUi::initTestCase()
     RegisterMaintenanceWindows();
     RegisterReportWindows();
     RegisterPlacementWindows();
+    RegisterBillingWindows();
+    RegisterPaymentWindows();
 }
 
 void TestUi::windowsShowNoEnglish_data()

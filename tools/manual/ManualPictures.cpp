@@ -13,6 +13,8 @@
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
 #include "PlacementWindows.h"
+#include "BillingWindows.h"
+#include "PaymentWindows.h"
 #include "ReportWindows.h"
 #include "ProgramLook.h"
 #include "ReportServices.h"
@@ -285,6 +287,8 @@ int main(int argc, char **argv)
     RegisterMaintenanceWindows();
     RegisterReportWindows();
     RegisterPlacementWindows();
+    RegisterBillingWindows();
+    RegisterPaymentWindows();
     InstallReportServices();
     TDMReport reports;
     TDM dataModule;

@@ -8,6 +8,8 @@
 #include "MaintenanceWindows.h"
 #include "MasterDataWindows.h"
 #include "PlacementWindows.h"
+#include "BillingWindows.h"
+#include "PaymentWindows.h"
 #include "ReportWindows.h"
 #include "MenuItems.h"
 #include "UDM.h"
@@ -69,6 +71,8 @@ int main(int argc, char **argv)
     RegisterMaintenanceWindows();
     RegisterReportWindows();
     RegisterPlacementWindows();
+    RegisterBillingWindows();
+    RegisterPaymentWindows();
     TDMReport reports;
     TDM dataModule;
     DM = &dataModule;

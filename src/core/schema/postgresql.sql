@@ -191,3 +191,58 @@ SELECT u.iduser AS iduser, u.duser AS duser, u.dpassword AS dpassword, u.NamaLen
        m.flag AS flag
 FROM tbluser u
 JOIN tblmenu m ON m.dgroup = u.dgroup;
+
+-- Since schema version 2: an older database gets what follows when it is opened.
+
+-- The receipt register: every receipt number drawn, who drew it, when the receipt
+-- was opened and when it was closed. Its key keeps two desks from sharing a number.
+CREATE TABLE tblfaktur (
+    FakturBayar CITEXT NOT NULL PRIMARY KEY,
+    FakturUser  CITEXT,
+    FakturAddBy CITEXT,
+    tglBuka     TIMESTAMP,
+    tglTutup    TIMESTAMP
+);
+-- Receipts written before the register existed keep their numbers.
+INSERT INTO tblfaktur (FakturBayar, FakturAddBy, tglBuka, tglTutup)
+SELECT FakturBayar, MIN(BillingAddBy), MIN(tglBayar), MAX(tglBayar) FROM tblbilling
+WHERE FakturBayar <> '' GROUP BY FakturBayar;
+
+-- Every bill row a cancellation or correction reset or deleted, as it was, with
+-- who did it, when and why. Rows are only ever added.
+CREATE TABLE tblaudit (
+    idAudit            CITEXT NOT NULL PRIMARY KEY,
+    Aksi               CITEXT,
+    Alasan             CITEXT,
+    AuditUser          CITEXT,
+    AuditBy            CITEXT,
+    tglAudit           TIMESTAMP,
+    idBilling          CITEXT,
+    idJenisPembayaran  CITEXT,
+    idMutasi           CITEXT,
+    NamaBilling        CITEXT,
+    BesarPembayaran    BIGINT,
+    LamaAngsuran       INTEGER,
+    AngsuranKe         INTEGER,
+    tglBilling         DATE,
+    Posting            BOOLEAN,
+    tglBayar           DATE,
+    jumlahBayar        BIGINT,
+    KeteranganBilling  CITEXT,
+    BillingTahunAjaran CITEXT,
+    Diskon             BIGINT,
+    StatusBilling      CITEXT,
+    FlagAngsuran       BOOLEAN,
+    BillingAddBy       CITEXT,
+    BillingDateAdd     DATE,
+    PembayaranVia      CITEXT,
+    FakturBayar        CITEXT
+);
+CREATE INDEX ix_audit_billing ON tblaudit (idBilling);
+CREATE INDEX ix_audit_tgl ON tblaudit (tglAudit);
+CREATE FUNCTION tblaudit_tetap() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN RAISE EXCEPTION 'Catatan audit tidak boleh diubah atau dihapus.' USING ERRCODE = '23001'; END $$;
+CREATE TRIGGER tblaudit_tetap BEFORE UPDATE OR DELETE ON tblaudit
+FOR EACH ROW EXECUTE FUNCTION tblaudit_tetap();
+CREATE TRIGGER tblaudit_tetap_kosongkan BEFORE TRUNCATE ON tblaudit
+FOR EACH STATEMENT EXECUTE FUNCTION tblaudit_tetap();

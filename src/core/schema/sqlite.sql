@@ -184,3 +184,56 @@ SELECT u.iduser AS iduser, u.duser AS duser, u.dpassword AS dpassword, u.NamaLen
        m.flag AS flag
 FROM tbluser u
 JOIN tblmenu m ON m.dgroup = u.dgroup;
+
+-- Since schema version 2: an older database gets what follows when it is opened.
+
+-- The receipt register: every receipt number drawn, who drew it, when the receipt
+-- was opened and when it was closed. Its key keeps two desks from sharing a number.
+CREATE TABLE tblfaktur (
+    FakturBayar VARCHAR(50) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    FakturUser  VARCHAR(50) COLLATE NOCASE,
+    FakturAddBy VARCHAR(50) COLLATE NOCASE,
+    tglBuka     DATETIME,
+    tglTutup    DATETIME
+);
+-- Receipts written before the register existed keep their numbers.
+INSERT INTO tblfaktur (FakturBayar, FakturAddBy, tglBuka, tglTutup)
+SELECT FakturBayar, MIN(BillingAddBy), MIN(tglBayar), MAX(tglBayar) FROM tblbilling
+WHERE FakturBayar <> '' GROUP BY FakturBayar;
+
+-- Every bill row a cancellation or correction reset or deleted, as it was, with
+-- who did it, when and why. Rows are only ever added.
+CREATE TABLE tblaudit (
+    idAudit            VARCHAR(17) NOT NULL PRIMARY KEY,
+    Aksi               VARCHAR(30) COLLATE NOCASE,
+    Alasan             VARCHAR(200) COLLATE NOCASE,
+    AuditUser          VARCHAR(50) COLLATE NOCASE,
+    AuditBy            VARCHAR(50) COLLATE NOCASE,
+    tglAudit           DATETIME,
+    idBilling          VARCHAR(17),
+    idJenisPembayaran  VARCHAR(17),
+    idMutasi           VARCHAR(17),
+    NamaBilling        VARCHAR(200) COLLATE NOCASE,
+    BesarPembayaran    BIGINT,
+    LamaAngsuran       INTEGER,
+    AngsuranKe         INTEGER,
+    tglBilling         DATE,
+    Posting            BOOLEAN,
+    tglBayar           DATE,
+    jumlahBayar        BIGINT,
+    KeteranganBilling  VARCHAR(200) COLLATE NOCASE,
+    BillingTahunAjaran VARCHAR(50) COLLATE NOCASE,
+    Diskon             BIGINT,
+    StatusBilling      VARCHAR(50) COLLATE NOCASE,
+    FlagAngsuran       BOOLEAN,
+    BillingAddBy       VARCHAR(50) COLLATE NOCASE,
+    BillingDateAdd     DATE,
+    PembayaranVia      VARCHAR(100) COLLATE NOCASE,
+    FakturBayar        VARCHAR(50) COLLATE NOCASE
+);
+CREATE INDEX ix_audit_billing ON tblaudit (idBilling);
+CREATE INDEX ix_audit_tgl ON tblaudit (tglAudit);
+CREATE TRIGGER tblaudit_tetap_ubah BEFORE UPDATE ON tblaudit
+BEGIN SELECT RAISE(ABORT, 'Catatan audit tidak boleh diubah atau dihapus.'); END;
+CREATE TRIGGER tblaudit_tetap_hapus BEFORE DELETE ON tblaudit
+BEGIN SELECT RAISE(ABORT, 'Catatan audit tidak boleh diubah atau dihapus.'); END;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class TDM;
+
+// Backup and restore of the database the program uses, on either backend. A backup
+// is always an SQLite file of this program, so a server's backup can be opened,
+// checked and restored like any other.
+namespace BackupRestore {
+
+// The name proposed for a backup taken at the moment.
+QString BackupFileName(const QDateTime &now);
+// The folder a file dialog starts in: that of the file in the field, else the user's documents.
+QString DialogFolder(const QString &fieldText);
+// "Database yang dipakai: ..." for the windows, or that none is connected.
+QString DatabaseInUseText();
+
+// Whether path is the database file at location or one of its side files
+// (-wal, -shm, -journal). A server location has no files.
+bool IsFileOf(const QString &path, const QString &location);
+
+// Writes a consistent snapshot of the database dm uses (at location) to path,
+// replacing a file of that name: SQLite VACUUM INTO, a server through
+// DatabaseCopy::Copy, each into a temporary file beside path that is then renamed
+// onto it. Throws DatabaseError with the cause; path is then left as it was.
+void WriteSnapshot(TDM &dm, const QString &location, const QString &path);
+
+// A file chosen to restore from, copied where the restore needs it and checked
+// there, so that the chosen file itself is never changed: a database of this
+// program in a version it can use (an older one is brought up to date in the copy)
+// whose every page passes the integrity check.
+class RestoreCandidate
+{
+public:
+    // Copies file into folder (beside the database it replaces, for an atomic rename).
+    // Throws DatabaseError when the copy cannot be made.
+    RestoreCandidate(const QString &file, const QString &folder);
+    ~RestoreCandidate();
+
+    // Why the copy cannot be restored, in Indonesian; empty when it can.
+    QString Refusal() const { return refusal_; }
+    QString Path() const { return path_; }
+    // The copy is gone (moved into place): nothing to remove.
+    void Release() { path_.clear(); }
+
+    RestoreCandidate(const RestoreCandidate &) = delete;
+    RestoreCandidate &operator=(const RestoreCandidate &) = delete;
+
+private:
+    QString path_;
+    QString refusal_;
+};
+
+// Where the restore keeps the database in use before replacing it: beside the file,
+// or for a server in the folder of main.ini; never an existing file.
+QString SafetyCopyPath(const QString &location, const QDateTime &now);
+
+// Replaces the database dm uses (at location) by the checked candidate: first a
+// snapshot of it at safetyPath, then SQLite renames the candidate onto the file
+// (refusing while another program holds it), a server takes the candidate's rows
+// in one transaction; then dm is connected to the restored database. Throws
+// DatabaseError with the cause; the database in use is then as it was and dm connected to it.
+void Restore(TDM &dm, const QString &location, RestoreCandidate &candidate, const QString &safetyPath);
+
+}

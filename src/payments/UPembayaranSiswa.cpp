@@ -1,0 +1,993 @@
+#include "UPembayaranSiswa.h"
+
+#include "Clock.h"
+#include "DataSet.h"
+#include "Dialogs.h"
+#include "GridBinding.h"
+#include "HeaderPanel.h"
+#include "PaymentLedger.h"
+#include "Receipt.h"
+#include "U_ApEdit.h"
+#include "UCariBilling.h"
+#include "UDM.h"
+#include "ViewColumns.h"
+#include "Widgets.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace PaymentLedger;
+
+namespace {
+
+const QString NoBillText = QStringLiteral("Data No Induk Kosong atau Tidak ada data Tunggakan !");
+const QString NoLineText = QStringLiteral("Data Kosong !");
+const QString NotChosenText = QStringLiteral("Belum ada data yang dipilih");
+const QString AboveRemainderText = QStringLiteral("Jumlah Bayar Melebihi Sisa Pembayaran");
+const QString DiscountTooLargeText = QStringLiteral("Diskon Berlebih!");
+const QString NothingToPayText =
+    QStringLiteral("Jumlah Yang Dibayar masih 0. Isi jumlah angsuran yang dibayar, atau bantuannya.");
+const QString PaidElsewhereText = QStringLiteral(
+    "Tagihan ini sudah dibayar dari komputer lain. Tidak ada yang disimpan; daftar tagihan sudah diperbarui.");
+const QString ChangedText =
+    QStringLiteral("Tagihan ini sudah berubah dari komputer lain sejak dipilih. Tidak ada yang disimpan;"
+                   " daftar tagihan sudah diperbarui, silakan klik lagi pada grid.");
+const QString CancelledElsewhereText = QStringLiteral(
+    "Pembayaran ini sudah dibatalkan dari komputer lain. Tidak ada yang diubah; daftar sudah diperbarui.");
+const QString NoBankText = QStringLiteral(
+    "Belum ada bank yang bisa dipilih. Isi daftar bank di menu Pembayaran > Data Bank, atau pilih TUNAI.");
+const QString NotAmountText = QStringLiteral("%1 harus berisi angka rupiah saja, tanpa huruf atau tanda minus.");
+const QString CancelQuestion = QStringLiteral("Anda Yakin akan membatalkan Pembayaran?");
+const QString FinishFirstText = QStringLiteral("Tekan Tombol Selesai dahulu untuk keluar ! ");
+const QString CountText = QStringLiteral("Jumlah Data : %1");
+
+// Reads an amount as typed: digits with the regional grouping, nothing else. An
+// empty field is 0. False for letters, a minus sign or anything else.
+bool ReadMoney(const QString &text, Money &amount)
+{
+    QString digits = text.trimmed();
+    if (digits.startsWith(QLatin1String("Rp"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    digits.remove(QLatin1Char('.'));
+    digits.remove(QLatin1Char(','));
+    digits.remove(QLatin1Char(' '));
+    if (digits.size() > 15)
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    amount = digits.isEmpty() ? 0 : digits.toLongLong();
+    return true;
+}
+
+QString CountOf(const DataSet &rows)
+{
+    return CountText.arg(rows.RecordCount());
+}
+
+QString TextOf(const DataSet &rows, const char *name)
+{
+    return rows.FieldByName(QLatin1String(name)).AsString();
+}
+
+Money MoneyOf(const DataSet &rows, const char *name)
+{
+    return rows.FieldByName(QLatin1String(name)).AsMoney();
+}
+
+TApEdit *MoneyEdit(const QString &name)
+{
+    auto *edit = Named(new TApEdit, name);
+    edit->SetEditType(TApEdit::tyNumeric);
+    edit->SetAlignment(TApEdit::taRightJustify);
+    edit->SetColorOnFocus(edit->palette().color(QPalette::Window));
+    // Pasted text goes through the same filter as typed keys.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), edit));
+    return edit;
+}
+
+QLineEdit *ShownEdit(const QString &name)
+{
+    auto *edit = Named(new QLineEdit, name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// PaymentPosting
+
+PaymentPosting::PaymentPosting(TDM &dm, const QString &receipt, const QString &via)
+    : dm_(dm), receipt_(receipt), via_(via)
+{
+}
+
+PaymentPosting::Result PaymentPosting::PayOneOff(const QString &billId, Money discount)
+{
+    TransactionGuard transaction(dm_.Koneksi());
+    LockStudentOfBill(dm_, billId);
+    const Bill bill = ReadBill(dm_, billId);
+    if (!bill.IsOpen())
+        return Result::NoLongerOpen;
+    const Money owed = Owed(bill.amount, bill.paid, bill.discount);
+    if (discount > owed)
+        return Result::DiscountTooLarge;
+    MarkPaid(billId, bill.paid + owed - discount, bill.discount + discount);
+    transaction.Commit();
+    return Result::Done;
+}
+
+PaymentPosting::Result PaymentPosting::PayMonth(const QString &billId, Money discount, int shownBills,
+                                                Money shownTotal)
+{
+    TransactionGuard transaction(dm_.Koneksi());
+    LockStudentOfBill(dm_, billId);
+    if (!ReadBill(dm_, billId).IsOpen())
+        return Result::NoLongerOpen;
+    const QVector<MonthBill> month = MonthOf(dm_, billId, StatusOpen, QString());
+    QVector<Money> owed;
+    Money total = 0;
+    for (const MonthBill &bill : month) {
+        owed.append(bill.owed);
+        total += bill.owed;
+    }
+    if (month.size() != shownBills || total != shownTotal)
+        return Result::Changed;
+    if (discount > total)
+        return Result::DiscountTooLarge;
+    const QVector<Share> shares = SpreadDiscount(owed, discount);
+    for (int i = 0; i < month.size(); ++i)
+        MarkPaid(month.at(i).id, month.at(i).paid + shares.at(i).pay, month.at(i).discount + shares.at(i).discount);
+    transaction.Commit();
+    return Result::Done;
+}
+
+PaymentPosting::Result PaymentPosting::PayInstallment(const QString &billId, Money amount, Money discount,
+                                                      int shownNumber)
+{
+    TransactionGuard transaction(dm_.Koneksi());
+    LockStudentOfBill(dm_, billId);
+    const Bill bill = ReadBill(dm_, billId);
+    if (!bill.IsOpen())
+        return Result::NoLongerOpen;
+    const Installments rows = ReadInstallments(dm_, bill);
+    if (rows.rows + 1 != shownNumber)
+        return Result::Changed;
+    if (amount == 0 && discount == 0)
+        return Result::NothingToPay;
+    if (amount + discount > Owed(bill.amount, rows.paid, rows.discounts))
+        return Result::AboveRemainder;
+    InsertInstallment(billId, shownNumber, amount, discount);
+    RecomputeInstallmentBill(dm_, billId);
+    transaction.Commit();
+    return Result::Done;
+}
+
+// Every change is limited to rows of this receipt.
+PaymentPosting::Result PaymentPosting::CancelLine(const QString &lineId)
+{
+    TransactionGuard transaction(dm_.Koneksi());
+    LockStudentOfBill(dm_, lineId);
+    const Bill line = ReadBill(dm_, lineId);
+    if (!line.found || line.receipt != receipt_ || line.status.compare(StatusPaid, Qt::CaseInsensitive) != 0)
+        return Result::NoLongerOpen;
+    const QString kind = line.kind.toUpper();
+    if (kind == KindInstallment) {
+        Audit(dm_, lineId, AuditInstallmentDeleted, Reason());
+        DeleteLine(lineId);
+        const QString billId = FindInstallmentBill(dm_, line);
+        if (!billId.isEmpty()) {
+            Audit(dm_, billId, AuditInstallmentRecomputed, Reason());
+            RecomputeInstallmentBill(dm_, billId);
+        }
+    } else if (kind == KindMonthly) {
+        for (const MonthBill &bill : MonthOf(dm_, lineId, StatusPaid, receipt_)) {
+            Audit(dm_, bill.id, AuditCancelled, Reason());
+            ResetBill(bill.id);
+        }
+    } else {
+        Audit(dm_, lineId, AuditCancelled, Reason());
+        ResetBill(lineId);
+    }
+    transaction.Commit();
+    return Result::Done;
+}
+
+QVector<PaymentPosting::MonthBill> PaymentPosting::MonthOf(TDM &dm, const QString &billId, const QString &status,
+                                                           const QString &receipt)
+{
+    DataSet q(QStringLiteral("Bulan"));
+    q.SetConnectionName(dm.ConnectionName());
+    q.Add(QStringLiteral("SELECT b.idBilling, b.BesarPembayaran, b.jumlahBayar, b.Diskon"));
+    q.Add(QStringLiteral("FROM tblbilling b"));
+    q.Add(QStringLiteral("JOIN tblJenisPembayaran j ON j.idJenisPembayaran = b.idJenisPembayaran"));
+    q.Add(QStringLiteral("JOIN tblmutasi m ON m.idmutasi = b.idMutasi"));
+    q.Add(QStringLiteral("JOIN tblbilling c ON c.idBilling = :id"));
+    q.Add(QStringLiteral("JOIN tblmutasi cm ON cm.idmutasi = c.idMutasi"));
+    q.Add(QStringLiteral("WHERE m.Noinduk = cm.Noinduk AND b.NamaBilling = c.NamaBilling"));
+    q.Add(QStringLiteral("AND b.BillingTahunAjaran = c.BillingTahunAjaran"));
+    q.Add(QStringLiteral("AND j.JenisPembayaran = :jenis AND b.StatusBilling = :s"));
+    if (!receipt.isEmpty())
+        q.Add(QStringLiteral("AND b.FakturBayar = :faktur"));
+    q.Add(QStringLiteral("ORDER BY b.BesarPembayaran DESC, b.idBilling"));
+    q.ParamByName(QStringLiteral("id"), billId);
+    q.ParamByName(QStringLiteral("jenis"), KindMonthly);
+    q.ParamByName(QStringLiteral("s"), status);
+    if (!receipt.isEmpty())
+        q.ParamByName(QStringLiteral("faktur"), receipt);
+    q.Open();
+    QVector<MonthBill> month;
+    for (q.First(); !q.Eof(); q.Next()) {
+        MonthBill bill;
+        bill.id = TextOf(q, "idBilling");
+        bill.amount = MoneyOf(q, "BesarPembayaran");
+        bill.paid = MoneyOf(q, "jumlahBayar");
+        bill.discount = MoneyOf(q, "Diskon");
+        bill.owed = Owed(bill.amount, bill.paid, bill.discount);
+        month.append(bill);
+    }
+    return month;
+}
+
+void PaymentPosting::MarkPaid(const QString &billId, Money paid, Money discount)
+{
+    DataSet &q = dm_.Aupdate;
+    q.Clear();
+    q.Add(QStringLiteral("UPDATE tblbilling"));
+    q.Add(QStringLiteral("SET StatusBilling=:StatusBilling, tglBayar=:tglBayar, BillingAddBy=:BillingAddBy,"
+                         " PembayaranVia=:kb, jumlahBayar=:jumlahBayar, Diskon=:Diskon, FakturBayar=:FakturBayar"));
+    q.Add(QStringLiteral("WHERE idBilling=:idBilling"));
+    q.ParamByName(QStringLiteral("StatusBilling"), StatusPaid);
+    q.ParamByName(QStringLiteral("tglBayar"), Clock::Instance().Today());
+    q.ParamByName(QStringLiteral("BillingAddBy"), dm_.LoginFullName);
+    q.ParamByName(QStringLiteral("kb"), via_);
+    q.ParamByName(QStringLiteral("jumlahBayar"), paid);
+    q.ParamByName(QStringLiteral("Diskon"), discount);
+    q.ParamByName(QStringLiteral("FakturBayar"), receipt_);
+    q.ParamByName(QStringLiteral("idBilling"), billId);
+    q.ExecSQL();
+}
+
+void PaymentPosting::InsertInstallment(const QString &billId, int number, Money amount, Money discount)
+{
+    const Bill bill = ReadBill(dm_, billId);
+    const QDate today = Clock::Instance().Today();
+    DataSet &q = dm_.Ainsert;
+    q.Clear();
+    q.Add(QStringLiteral("INSERT INTO tblBilling"));
+    q.Add(QStringLiteral("(idBilling,idJenisPembayaran,idMutasi,NamaBilling,KeteranganBilling,fakturBayar,diskon,"
+                         "pembayaranVia,LamaAngsuran,BillingAddBy,BesarPembayaran,StatusBilling,tglBayar,JumlahBayar,"
+                         "AngsuranKe,tglBilling,BillingTahunAjaran,BillingDateAdd)"));
+    q.Add(QStringLiteral("VALUES(:idBilling,:idJenisPembayaran,:idMutasi,:NamaBilling,:KeteranganBilling,:fakturBayar,"
+                         ":diskon,:pembayaranVia,:LamaAngsuran,:BillingAddBy,:BesarPembayaran,:StatusBilling,:tglBayar,"
+                         ":JumlahBayar,:AngsuranKe,:tglBilling,:BillingTahunAjaran,:BillingDateAdd)"));
+    q.ParamByName(QStringLiteral("idJenisPembayaran"), bill.itemId);
+    q.ParamByName(QStringLiteral("idMutasi"), bill.placementId);
+    q.ParamByName(QStringLiteral("NamaBilling"), bill.name);
+    q.ParamByName(QStringLiteral("KeteranganBilling"),
+                  bill.name + QLatin1Char(' ') + KindInstallment + QStringLiteral(" KE  ") + QString::number(number));
+    q.ParamByName(QStringLiteral("fakturBayar"), receipt_);
+    q.ParamByName(QStringLiteral("diskon"), discount);
+    q.ParamByName(QStringLiteral("pembayaranVia"), via_);
+    q.ParamByName(QStringLiteral("LamaAngsuran"), bill.installments);
+    q.ParamByName(QStringLiteral("BillingAddBy"), dm_.LoginFullName);
+    q.ParamByName(QStringLiteral("BesarPembayaran"), bill.amount);
+    q.ParamByName(QStringLiteral("StatusBilling"), StatusPaid);
+    q.ParamByName(QStringLiteral("tglBayar"), today);
+    q.ParamByName(QStringLiteral("JumlahBayar"), amount);
+    q.ParamByName(QStringLiteral("AngsuranKe"), number);
+    q.ParamByName(QStringLiteral("tglBilling"), today);
+    q.ParamByName(QStringLiteral("BillingTahunAjaran"), bill.year);
+    q.ParamByName(QStringLiteral("BillingDateAdd"), today);
+    ExecInsertWithNewKey(q, QStringLiteral("idBilling"), QStringLiteral("tblbilling"), QStringLiteral("idBilling"));
+}
+
+void PaymentPosting::ResetBill(const QString &billId)
+{
+    DataSet &q = dm_.Aupdate;
+    q.Clear();
+    q.Add(QStringLiteral("UPDATE tblbilling"));
+    q.Add(QStringLiteral("SET StatusBilling=:StatusBilling, tglBayar=NULL, BillingAddBy=:BillingAddBy,"
+                         " jumlahBayar=:jumlahBayar, FakturBayar=:kosong, PembayaranVia=:kosong, Diskon=:diskon"));
+    q.Add(QStringLiteral("WHERE idBilling=:idBilling AND FakturBayar=:faktur"));
+    q.ParamByName(QStringLiteral("StatusBilling"), StatusOpen);
+    q.ParamByName(QStringLiteral("BillingAddBy"), dm_.LoginFullName);
+    q.ParamByName(QStringLiteral("jumlahBayar"), Money(0));
+    q.ParamByName(QStringLiteral("diskon"), Money(0));
+    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
+    q.ParamByName(QStringLiteral("idBilling"), billId);
+    q.ParamByName(QStringLiteral("faktur"), receipt_);
+    q.ExecSQL();
+}
+
+void PaymentPosting::DeleteLine(const QString &lineId)
+{
+    DataSet &q = dm_.Adelete;
+    q.Clear();
+    q.Add(QStringLiteral("DELETE FROM tblBilling"));
+    q.Add(QStringLiteral("WHERE idBilling=:id AND FakturBayar=:faktur"));
+    q.ParamByName(QStringLiteral("id"), lineId);
+    q.ParamByName(QStringLiteral("faktur"), receipt_);
+    q.ExecSQL();
+}
+
+QString PaymentPosting::Reason() const
+{
+    return QStringLiteral("Pembatalan pembayaran pada faktur %1").arg(receipt_);
+}
+
+// ---------------------------------------------------------------------------
+// TFrmPembayaranSiswa
+
+TFrmPembayaranSiswa::TFrmPembayaranSiswa(QWidget *parent)
+    : QDialog(parent), GB(Named(new QGroupBox(QStringLiteral(" Total Tunggakan ")), QStringLiteral("GB"))),
+      LTunggakan(Named(new QLabel(QStringLiteral("Rp  0")), QStringLiteral("LTunggakan"))),
+      GBBank(Named(new QGroupBox(QStringLiteral("Jenis Pembayaran ")), QStringLiteral("GBBank"))),
+      RBTunai(Named(new QRadioButton(QStringLiteral("TUNAI")), QStringLiteral("RBTunai"))),
+      RBBank(Named(new QRadioButton(QStringLiteral("BANK")), QStringLiteral("RBBank"))),
+      CBBank(Named(new QComboBox, QStringLiteral("CBBank"))), GBCari(Named(new QGroupBox, QStringLiteral("GBCari"))),
+      ENoInduk(Named(new QLineEdit, QStringLiteral("ENoInduk"))), ENama(ShownEdit(QStringLiteral("ENama"))),
+      EKelas(ShownEdit(QStringLiteral("EKelas"))), BtnCari(MakeButton(QStringLiteral("BtnCari"), QStringLiteral("CARI"))),
+      GBBilling(Named(new QGroupBox(QStringLiteral("Data BILLING Siswa")), QStringLiteral("GBBilling"))),
+      GridTunggakan(Named(new QTableView, QStringLiteral("GridTunggakan"))),
+      LJml(Named(new QLabel(CountText.arg(0)), QStringLiteral("LJml"))),
+      GBData(Named(new QGroupBox(QStringLiteral("Data Siswa")), QStringLiteral("GBData"))),
+      EJenis(ShownEdit(QStringLiteral("EJenis"))), ENamaBilling(ShownEdit(QStringLiteral("ENamaBilling"))),
+      Etahun(ShownEdit(QStringLiteral("Etahun"))), EBesar(MoneyEdit(QStringLiteral("EBesar"))),
+      EJumlah(MoneyEdit(QStringLiteral("EJumlah"))),
+      LAngsuran(Named(new QLabel(QStringLiteral("Angsuran Ke")), QStringLiteral("LAngsuran"))),
+      EAngsuran(MoneyEdit(QStringLiteral("EAngsuran"))),
+      LSisa(Named(new QLabel(QStringLiteral("Sisa Angsuran")), QStringLiteral("LSisa"))),
+      ESisa(MoneyEdit(QStringLiteral("ESisa"))), EDiskon(MoneyEdit(QStringLiteral("EDiskon"))),
+      BtnSelesai(MakeButton(QStringLiteral("BtnSelesai"), QStringLiteral("Selesai"), 84)),
+      BtnBayar(MakeButton(QStringLiteral("BtnBayar"), QStringLiteral("Bayar"), 84)),
+      BtnCetak(MakeButton(QStringLiteral("BtnCetak"), QStringLiteral("Cetak"), 84)),
+      GBBayar(Named(new QGroupBox(QStringLiteral("Data Pembayaran Siswa")), QStringLiteral("GBBayar"))),
+      GridPembayaran(Named(new QTableView, QStringLiteral("GridPembayaran"))),
+      lblLeft(Named(new QLabel(CountText.arg(0)), QStringLiteral("lblLeft"))),
+      BtnBaru(MakeButton(QStringLiteral("BtnBaru"), QStringLiteral("Baru"), 84)),
+      BtnHapus(MakeButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"), 84)),
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84))
+{
+    setObjectName(QStringLiteral("FrmPembayaranSiswa"));
+    setWindowTitle(QStringLiteral("Pembayaran Siswa"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(BuildStudentBox(), 3);
+    top->addWidget(BuildChannelBox(), 2);
+    top->addWidget(GB, 3);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(BuildArrearsBox(), 1);
+    middle->addWidget(BuildPaymentBox());
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(10, 4, 10, 0);
+    content->addLayout(top);
+    content->addLayout(middle, 3);
+    content->addWidget(BuildReceiptBox(), 2);
+    content->addLayout(BuildCommands());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderPanel(QStringLiteral("Proses PEMBAYARAN Siswa"),
+                                      QStringLiteral("Menu ini digunakan untuk Proses Pembayaran Siswa")));
+    layout->addLayout(content, 1);
+    resize(1060, 680);
+    ConnectEvents();
+}
+
+QWidget *TFrmPembayaranSiswa::BuildStudentBox()
+{
+    auto *number = new QHBoxLayout;
+    number->addWidget(ENoInduk, 1);
+    number->addWidget(BtnCari);
+    auto *form = new QFormLayout(GBCari);
+    form->addRow(QStringLiteral("No Induk"), number);
+    form->addRow(QStringLiteral("Nama"), ENama);
+    form->addRow(QStringLiteral("Kelas"), EKelas);
+    return GBCari;
+}
+
+QWidget *TFrmPembayaranSiswa::BuildChannelBox()
+{
+    RBTunai->setChecked(true);
+    CBBank->hide();
+    auto *box = new QVBoxLayout(GBBank);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(RBTunai);
+    choices->addWidget(RBBank);
+    choices->addStretch();
+    box->addLayout(choices);
+    box->addWidget(CBBank);
+    box->addStretch();
+
+    QFont big = LTunggakan->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    big.setBold(true);
+    LTunggakan->setFont(big);
+    LTunggakan->setStyleSheet(QStringLiteral("color: blue;"));
+    LTunggakan->setAlignment(Qt::AlignCenter);
+    auto *total = new QVBoxLayout(GB);
+    total->addWidget(LTunggakan);
+    return GBBank;
+}
+
+QWidget *TFrmPembayaranSiswa::BuildArrearsBox()
+{
+    BindGrid(GridTunggakan, &DM->ABilling,
+             {{QString(), QStringLiteral("No"), 36},
+              {QStringLiteral("KeteranganBilling"), QStringLiteral("KeteranganBilling"), 190},
+              {QStringLiteral("NamaBilling"), QStringLiteral("NamaBilling"), 110},
+              {QStringLiteral("BesarPembayaran"), QStringLiteral("BesarPembayaran"), 110, ColumnKind::Money},
+              {QStringLiteral("LamaAngsuran"), QStringLiteral("LamaAngsuran"), 0, ColumnKind::Number},
+              {QStringLiteral("AngsuranKe"), QStringLiteral("AngsuranKe"), 0, ColumnKind::Number},
+              {QStringLiteral("tglBilling"), QStringLiteral("tglBilling"), 0, ColumnKind::Date},
+              {QStringLiteral("tglBayar"), QStringLiteral("tglBayar"), 0, ColumnKind::Date},
+              {QStringLiteral("jumlahBayar"), QStringLiteral("jumlahBayar"), 0, ColumnKind::Money},
+              {QStringLiteral("Diskon"), QStringLiteral("Diskon"), 0, ColumnKind::Money},
+              {QStringLiteral("Noinduk"), QStringLiteral("Noinduk"), 0},
+              {QStringLiteral("Nama"), QStringLiteral("Nama"), 0},
+              {QStringLiteral("JenisKelamin"), QStringLiteral("JenisKelamin"), 0},
+              {QStringLiteral("kelas"), QStringLiteral("kelas"), 0},
+              {QStringLiteral("keteranganKelas"), QStringLiteral("keteranganKelas"), 0},
+              {QStringLiteral("PembayaranVia"), QStringLiteral("PembayaranVia"), 0}});
+    auto *hint = new QLabel(QStringLiteral("KLIK PADA GRID UNTUK MEMBAYAR"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(hint);
+    footer->addStretch();
+    footer->addWidget(LJml);
+    auto *box = new QVBoxLayout(GBBilling);
+    box->addWidget(GridTunggakan, 1);
+    box->addLayout(footer);
+    return GBBilling;
+}
+
+QWidget *TFrmPembayaranSiswa::BuildPaymentBox()
+{
+    EJumlah->SetColor(FromWindowsColor(4227327));
+    ESisa->SetColor(FromWindowsColor(16777088));
+    for (TApEdit *edit : {EBesar, EAngsuran, ESisa})
+        edit->setReadOnly(true);
+    EJumlah->setReadOnly(true);
+    EDiskon->setText(QStringLiteral("0"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Jenis Pembayaran"), EJenis);
+    form->addRow(QStringLiteral("Nama BILLING"), ENamaBilling);
+    form->addRow(QStringLiteral("Tahun Ajaran"), Etahun);
+    form->addRow(QStringLiteral("Besar Pembayaran"), EBesar);
+    form->addRow(LAngsuran, EAngsuran);
+    form->addRow(LSisa, ESisa);
+    form->addRow(QStringLiteral("Bantuan (Rp)"), EDiskon);
+    form->addRow(QStringLiteral("Jumlah Yang Dibayar"), EJumlah);
+    ShowInstallmentFields(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BtnSelesai);
+    buttons->addStretch();
+    buttons->addWidget(BtnBayar);
+    buttons->addWidget(BtnCetak);
+    auto *box = new QVBoxLayout(GBData);
+    box->addLayout(form);
+    box->addStretch();
+    box->addLayout(buttons);
+    GBData->setFixedWidth(360);
+    return GBData;
+}
+
+QWidget *TFrmPembayaranSiswa::BuildReceiptBox()
+{
+    BindGrid(GridPembayaran, &DM->APembayaran,
+             {{QString(), QStringLiteral("No"), 36},
+              {QStringLiteral("Nama"), QStringLiteral("Nama"), 150},
+              {QStringLiteral("KeteranganBilling"), QStringLiteral("Rincian Pembayaran"), 190},
+              {QStringLiteral("BesarPembayaran"), QStringLiteral("BesarPembayaran"), 110, ColumnKind::Money},
+              {QStringLiteral("jumlahBayar"), QStringLiteral("jumlahBayar"), 100, ColumnKind::Money},
+              {QStringLiteral("Diskon"), QStringLiteral("Diskon"), 90, ColumnKind::Money},
+              {QStringLiteral("NamaBilling"), QStringLiteral("NamaBilling"), 0},
+              {QStringLiteral("LamaAngsuran"), QStringLiteral("LamaAngsuran"), 0, ColumnKind::Number},
+              {QStringLiteral("Noinduk"), QStringLiteral("Noinduk"), 0},
+              {QStringLiteral("NISN"), QStringLiteral("NISN"), 0},
+              {QStringLiteral("JenisKelamin"), QStringLiteral("JenisKelamin"), 0},
+              {QStringLiteral("JenisPembayaran"), QStringLiteral("JenisPembayaran"), 0}});
+    auto *hint = new QLabel(QStringLiteral("KLIK PADA GRID UNTUK MEMBATALKAN PEMBAYARAN KEMUDIAN KLIK HAPUS"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(hint);
+    footer->addStretch();
+    footer->addWidget(lblLeft);
+    auto *box = new QVBoxLayout(GBBayar);
+    box->addWidget(GridPembayaran, 1);
+    box->addLayout(footer);
+    return GBBayar;
+}
+
+QLayout *TFrmPembayaranSiswa::BuildCommands()
+{
+    auto *bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(BtnBaru);
+    bar->addWidget(BtnHapus);
+    bar->addWidget(BtnKeluar);
+    return bar;
+}
+
+void TFrmPembayaranSiswa::ConnectEvents()
+{
+    connect(BtnBaru, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnBaruClick);
+    connect(BtnSelesai, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnSelesaiClick);
+    connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnCari, &QPushButton::clicked, this, &TFrmPembayaranSiswa::OpenBillSearch);
+    connect(ENoInduk, &QLineEdit::textChanged, this, &TFrmPembayaranSiswa::ENoIndukChange);
+    connect(ENoInduk, &QLineEdit::editingFinished, this, &TFrmPembayaranSiswa::LockStudent);
+    connect(GridTunggakan, &QTableView::clicked, this, &TFrmPembayaranSiswa::GridTunggakanCellClick);
+    connect(GridPembayaran, &QTableView::clicked, this, &TFrmPembayaranSiswa::GridPembayaranCellClick);
+    connect(EDiskon, &QLineEdit::textChanged, this, &TFrmPembayaranSiswa::EDiskonChange);
+    // Amounts take their digit grouping as they are typed.
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(EDiskon), static_cast<QLineEdit *>(EJumlah)}) {
+        connect(edit, &QLineEdit::textEdited, this, [edit] {
+            Money amount = 0;
+            if (!edit->text().isEmpty() && ReadMoney(edit->text(), amount) && FormatMoney(amount) != edit->text())
+                edit->setText(FormatMoney(amount));
+        });
+    }
+    connect(BtnBayar, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnBayarClick);
+    connect(RBBank, &QRadioButton::clicked, this, &TFrmPembayaranSiswa::RBBankClick);
+    connect(RBTunai, &QRadioButton::clicked, this, &TFrmPembayaranSiswa::RBTunaiClick);
+    connect(BtnHapus, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnHapusClick);
+    connect(BtnCetak, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnCetakClick);
+}
+
+void TFrmPembayaranSiswa::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmPembayaranSiswa::FormShow()
+{
+    ReceiptNo.clear();
+    RunSwallowed([this] { LoadArrears(); });
+    EndSession();
+}
+
+void TFrmPembayaranSiswa::done(int result)
+{
+    if (!BtnKeluar->isEnabled()) {
+        dialogs().Message(FinishFirstText);
+        return;
+    }
+    QDialog::done(result);
+}
+
+// The dialog hands its choice back through TakeStudentNumber.
+void TFrmPembayaranSiswa::OpenBillSearch()
+{
+    RunGuarded([this] {
+        TFrmCariBilling search(this, this);
+        search.exec();
+    });
+}
+
+void TFrmPembayaranSiswa::TakeStudentNumber(const QString &noInduk)
+{
+    if (ENoInduk->isReadOnly())
+        return;
+    ENoInduk->setText(noInduk);
+    LockStudent();
+}
+
+void TFrmPembayaranSiswa::LoadArrears()
+{
+    DataSet &q = DM->ABilling;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBilling"));
+    q.Add(QStringLiteral("WHERE NoInduk=:a"));
+    q.Add(QStringLiteral("AND StatusBilling=:s ORDER BY idmutasi DESC, idBilling"));
+    q.ParamByName(QStringLiteral("a"), ENoInduk->text());
+    q.ParamByName(QStringLiteral("s"), StatusOpen);
+    q.Open();
+    LJml->setText(CountOf(q));
+    Money owed = 0;
+    for (int row = 0; row < q.RecordCount(); ++row)
+        owed += Owed(q.FieldAt(row, QStringLiteral("BesarPembayaran")).AsMoney(),
+                     q.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney(),
+                     q.FieldAt(row, QStringLiteral("Diskon")).AsMoney());
+    LTunggakan->setText(QStringLiteral("Rp  ") + FormatMoney(owed));
+    if (!q.IsEmpty()) {
+        EKelas->setText(TextOf(q, "kelas"));
+        ENama->setText(TextOf(q, "Nama"));
+    } else if (!ENoInduk->isReadOnly()) {
+        EKelas->clear();
+        ENama->clear();
+    }
+}
+
+void TFrmPembayaranSiswa::LoadReceiptLines()
+{
+    DataSet &q = DM->APembayaran;
+    if (ReceiptNo.isEmpty()) {
+        q.Close();
+    } else {
+        q.Clear();
+        q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBILLING"));
+        q.Add(QStringLiteral("WHERE fakturBayar=:fb AND StatusBilling=:s ORDER BY idBilling"));
+        q.ParamByName(QStringLiteral("fb"), ReceiptNo);
+        q.ParamByName(QStringLiteral("s"), StatusPaid);
+        q.Open();
+    }
+    lblLeft->setText(CountOf(q));
+    BtnCetak->setEnabled(!q.IsEmpty());
+}
+
+// Typing follows the list; the student is fixed only by Enter or by leaving the field.
+void TFrmPembayaranSiswa::ENoIndukChange()
+{
+    RunSwallowed([this] { LoadArrears(); });
+    if (ENoInduk->text().isEmpty()) {
+        noInduk_.clear();
+        ENoInduk->setReadOnly(false);
+        BtnCari->setEnabled(true);
+    }
+}
+
+// A card reader types the number and Enter: the student's open bills are then ready for a click.
+void TFrmPembayaranSiswa::LockStudent()
+{
+    if (ENoInduk->isReadOnly() || ENoInduk->text().trimmed().isEmpty())
+        return;
+    RunSwallowed([this] { LoadArrears(); });
+    if (DM->ABilling.IsEmpty())
+        return;
+    noInduk_ = ENoInduk->text();
+    ENoInduk->setReadOnly(true);
+    BtnCari->setEnabled(false);
+    GridTunggakan->setFocus();
+}
+
+void TFrmPembayaranSiswa::BtnBaruClick()
+{
+    RunGuarded([this] {
+        ReceiptNo = OpenReceipt(*DM);
+        for (QWidget *control : std::initializer_list<QWidget *>{GBBank, GBCari, GBBilling, GBData, GBBayar, BtnCari,
+                                                                 BtnSelesai})
+            control->setEnabled(true);
+        BtnBaru->setEnabled(false);
+        BtnKeluar->setEnabled(false);
+        ENoInduk->setFocus();
+    });
+}
+
+// The payments are already written; a failure to note the closing time is told, and the receipt ends all the same.
+void TFrmPembayaranSiswa::BtnSelesaiClick()
+{
+    if (!ReceiptNo.isEmpty())
+        RunGuarded([this] { CloseReceipt(*DM, ReceiptNo); });
+    EndSession();
+}
+
+void TFrmPembayaranSiswa::EndSession()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{GBBank, GBCari, GBBilling, GBData, GBBayar, BtnCari,
+                                                             BtnSelesai, BtnBayar, BtnHapus})
+        control->setEnabled(false);
+    BtnKeluar->setEnabled(true);
+    BtnBaru->setEnabled(true);
+    ReceiptNo.clear();
+    ENoInduk->setReadOnly(false);
+    ENoInduk->clear();
+    ENama->clear();
+    EKelas->clear();
+    ClearPaymentFields();
+    RunSwallowed([this] { LoadReceiptLines(); });
+}
+
+void TFrmPembayaranSiswa::ShowInstallmentFields(bool shown)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{LAngsuran, EAngsuran, LSisa, ESisa})
+        control->setVisible(shown);
+}
+
+void TFrmPembayaranSiswa::SetQuietly(QLineEdit *edit, const QString &text)
+{
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+}
+
+void TFrmPembayaranSiswa::ClearPaymentFields()
+{
+    SelectedBillId.clear();
+    kind_.clear();
+    InstallmentUnit = 0;
+    MonthBills = 0;
+    MonthTotal = 0;
+    for (QLineEdit *edit : std::initializer_list<QLineEdit *>{EJenis, ENamaBilling, Etahun, EBesar, EJumlah, EAngsuran,
+                                                              ESisa})
+        SetQuietly(edit, QString());
+    SetQuietly(EDiskon, QStringLiteral("0"));
+    EJumlah->setReadOnly(true);
+    ShowInstallmentFields(false);
+    BtnBayar->setEnabled(false);
+    BtnHapus->setEnabled(false);
+}
+
+void TFrmPembayaranSiswa::GridTunggakanCellClick()
+{
+    RunWithFixedText([this] { ShowBill(); }, NoBillText);
+}
+
+void TFrmPembayaranSiswa::ShowBill()
+{
+    const DataSet &row = DM->ABilling;
+    if (row.IsEmpty())
+        throw DatabaseError(NoBillText);
+    ClearPaymentFields();
+    FromPaymentsGrid = false;
+    SelectedBillId = TextOf(row, "idBilling");
+    kind_ = TextOf(row, "JenisPembayaran").toUpper();
+    const Money amount = MoneyOf(row, "BesarPembayaran");
+    SetQuietly(EJenis, TextOf(row, "JenisPembayaran"));
+    SetQuietly(ENamaBilling, TextOf(row, "NamaBilling"));
+    SetQuietly(Etahun, TextOf(row, "BillingTahunAjaran"));
+    SetQuietly(EBesar, FormatMoney(amount));
+    if (kind_ == KindInstallment) {
+        ShowInstallment(SelectedBillId, amount, row.FieldByName(QStringLiteral("LamaAngsuran")).AsInteger());
+    } else if (kind_ == KindMonthly) {
+        ShowMonth();
+    } else {
+        MonthTotal = Owed(amount, MoneyOf(row, "jumlahBayar"), MoneyOf(row, "Diskon"));
+        SetQuietly(EJumlah, FormatMoney(MonthTotal));
+    }
+    BtnBayar->setEnabled(true);
+    BtnHapus->setEnabled(false);
+}
+
+// The remainder and the installment's number come from the installment rows as they are now.
+void TFrmPembayaranSiswa::ShowInstallment(const QString &billId, Money amount, int count)
+{
+    const Installments rows = ReadInstallments(*DM, ReadBill(*DM, billId));
+    const Money owed = Owed(amount, rows.paid, rows.discounts);
+    InstallmentUnit = PaymentLedger::InstallmentUnit(amount, count);
+    MonthTotal = owed;
+    ShowInstallmentFields(true);
+    SetQuietly(EAngsuran, QString::number(rows.rows + 1));
+    SetQuietly(ESisa, FormatMoney(owed));
+    SetQuietly(EJumlah, FormatMoney(qMin(InstallmentUnit, owed)));
+    EJumlah->setReadOnly(false);
+}
+
+void TFrmPembayaranSiswa::ShowMonth()
+{
+    const QVector<PaymentPosting::MonthBill> month = PaymentPosting::MonthOf(*DM, SelectedBillId, StatusOpen, QString());
+    MonthBills = month.size();
+    Money amounts = 0;
+    for (const PaymentPosting::MonthBill &bill : month) {
+        amounts += bill.amount;
+        MonthTotal += bill.owed;
+    }
+    SetQuietly(EBesar, FormatMoney(amounts));
+    SetQuietly(EJumlah, FormatMoney(MonthTotal));
+}
+
+// An installment keeps its typed amount beside the discount; any other bill pays what is left.
+void TFrmPembayaranSiswa::EDiskonChange()
+{
+    if (FromPaymentsGrid || SelectedBillId.isEmpty())
+        return;
+    Money discount = 0;
+    if (!ReadMoney(EDiskon->text(), discount))
+        return;
+    if (discount > MonthTotal) {
+        dialogs().Message(DiscountTooLargeText);
+        SetQuietly(EDiskon, QStringLiteral("0"));
+        discount = 0;
+    }
+    const Money rest = MonthTotal - discount;
+    SetQuietly(EJumlah, FormatMoney(kind_ == KindInstallment ? qMin(InstallmentUnit, rest) : rest));
+}
+
+bool TFrmPembayaranSiswa::ReadAmounts(Money &amount, Money &discount)
+{
+    if (!ReadMoney(EDiskon->text(), discount)) {
+        dialogs().Message(NotAmountText.arg(QStringLiteral("Bantuan (Rp)")));
+        return false;
+    }
+    if (!ReadMoney(EJumlah->text(), amount)) {
+        dialogs().Message(NotAmountText.arg(QStringLiteral("Jumlah Yang Dibayar")));
+        return false;
+    }
+    return true;
+}
+
+bool TFrmPembayaranSiswa::ChannelChosen(QString &via)
+{
+    via = RBTunai->isChecked() ? Cash : CBBank->currentText();
+    if (via.isEmpty()) {
+        dialogs().Message(NoBankText);
+        return false;
+    }
+    return true;
+}
+
+void TFrmPembayaranSiswa::BtnBayarClick()
+{
+    if (SelectedBillId.isEmpty() || FromPaymentsGrid) {
+        dialogs().Message(NotChosenText);
+        return;
+    }
+    Pay();
+}
+
+// Input the cashier can mend keeps the fields as they are; a write that failed
+// keeps them too, so that "Bayar" can be pressed again.
+void TFrmPembayaranSiswa::Pay()
+{
+    Money amount = 0;
+    Money discount = 0;
+    QString via;
+    if (!ReadAmounts(amount, discount) || !ChannelChosen(via))
+        return;
+    PaymentPosting posting(*DM, ReceiptNo, via);
+    PaymentPosting::Result result = PaymentPosting::Result::Done;
+    bool written = false;
+    RunGuarded([&] {
+        result = Post(posting, amount, discount);
+        written = true;
+    });
+    if (!written)
+        return;
+    if (result == PaymentPosting::Result::Done || result == PaymentPosting::Result::NoLongerOpen
+        || result == PaymentPosting::Result::Changed)
+        AfterWrite();
+    Tell(result);
+}
+
+PaymentPosting::Result TFrmPembayaranSiswa::Post(PaymentPosting &posting, Money amount, Money discount)
+{
+    if (kind_ == KindInstallment)
+        return posting.PayInstallment(SelectedBillId, amount, discount, EAngsuran->text().toInt());
+    if (kind_ == KindMonthly)
+        return posting.PayMonth(SelectedBillId, discount, MonthBills, MonthTotal);
+    return posting.PayOneOff(SelectedBillId, discount);
+}
+
+void TFrmPembayaranSiswa::Tell(PaymentPosting::Result result)
+{
+    switch (result) {
+    case PaymentPosting::Result::Done:
+        return;
+    case PaymentPosting::Result::NoLongerOpen:
+        dialogs().Message(FromPaymentsGrid ? CancelledElsewhereText : PaidElsewhereText);
+        return;
+    case PaymentPosting::Result::Changed:
+        dialogs().Message(ChangedText);
+        return;
+    case PaymentPosting::Result::AboveRemainder:
+        dialogs().Message(AboveRemainderText);
+        return;
+    case PaymentPosting::Result::DiscountTooLarge:
+        dialogs().Message(DiscountTooLargeText);
+        return;
+    case PaymentPosting::Result::NothingToPay:
+        dialogs().Message(NothingToPayText);
+        return;
+    }
+}
+
+// Both lists are read again, so they show what the database holds now.
+void TFrmPembayaranSiswa::AfterWrite()
+{
+    const bool fromLine = FromPaymentsGrid;
+    ClearPaymentFields();
+    FromPaymentsGrid = fromLine;
+    RunGuarded([this] {
+        LoadArrears();
+        LoadReceiptLines();
+    });
+}
+
+void TFrmPembayaranSiswa::RBBankClick()
+{
+    CBBank->show();
+    RunGuarded([this] {
+        DataSet &q = DM->ABank;
+        q.Clear();
+        q.Add(QStringLiteral("SELECT * FROM tblBank"));
+        q.Add(QStringLiteral("ORDER BY NamaBank ASC"));
+        q.Open();
+        FillCombo(CBBank, q, QStringLiteral("NamaBank"));
+    });
+}
+
+void TFrmPembayaranSiswa::RBTunaiClick()
+{
+    CBBank->hide();
+}
+
+void TFrmPembayaranSiswa::GridPembayaranCellClick()
+{
+    RunWithFixedText([this] { ShowLine(); }, NoLineText);
+}
+
+void TFrmPembayaranSiswa::ShowLine()
+{
+    const DataSet &line = DM->APembayaran;
+    if (line.IsEmpty())
+        throw DatabaseError(NoLineText);
+    ClearPaymentFields();
+    FromPaymentsGrid = true;
+    SelectedBillId = TextOf(line, "idBilling");
+    kind_ = TextOf(line, "JenisPembayaran").toUpper();
+    SetQuietly(EJenis, TextOf(line, "JenisPembayaran"));
+    SetQuietly(ENamaBilling, TextOf(line, "NamaBilling"));
+    SetQuietly(Etahun, TextOf(line, "BillingTahunAjaran"));
+    SetQuietly(EBesar, FormatMoney(MoneyOf(line, "BesarPembayaran")));
+    SetQuietly(EJumlah, FormatMoney(MoneyOf(line, "jumlahBayar")));
+    SetQuietly(EDiskon, FormatMoney(MoneyOf(line, "Diskon")));
+    if (kind_ == KindInstallment) {
+        const Bill bill = ReadBill(*DM, FindInstallmentBill(*DM, ReadBill(*DM, SelectedBillId)));
+        ShowInstallmentFields(true);
+        SetQuietly(EAngsuran, TextOf(line, "AngsuranKe"));
+        SetQuietly(ESisa, FormatMoney(Owed(bill.amount, bill.paid, bill.discount)));
+    } else if (kind_ == KindMonthly) {
+        Money amounts = 0;
+        Money paid = 0;
+        Money discounts = 0;
+        for (const PaymentPosting::MonthBill &bill : PaymentPosting::MonthOf(*DM, SelectedBillId, StatusPaid, ReceiptNo)) {
+            amounts += bill.amount;
+            paid += bill.paid;
+            discounts += bill.discount;
+        }
+        SetQuietly(EBesar, FormatMoney(amounts));
+        SetQuietly(EJumlah, FormatMoney(paid));
+        SetQuietly(EDiskon, FormatMoney(discounts));
+    }
+    BtnHapus->setEnabled(true);
+    BtnBayar->setEnabled(false);
+}
+
+void TFrmPembayaranSiswa::BtnHapusClick()
+{
+    if (SelectedBillId.isEmpty() || !FromPaymentsGrid) {
+        dialogs().Message(NoLineText);
+        return;
+    }
+    if (!dialogs().Confirm(CancelQuestion)) {
+        ClearPaymentFields();
+        return;
+    }
+    Cancel();
+}
+
+void TFrmPembayaranSiswa::Cancel()
+{
+    PaymentPosting posting(*DM, ReceiptNo, QString());
+    PaymentPosting::Result result = PaymentPosting::Result::Done;
+    bool written = false;
+    RunGuarded([&] {
+        result = posting.CancelLine(SelectedBillId);
+        written = true;
+    });
+    if (!written)
+        return;
+    AfterWrite();
+    Tell(result);
+}
+
+// The lines are read again first, so that the receipt totals what the database holds.
+void TFrmPembayaranSiswa::BtnCetakClick()
+{
+    RunGuarded([this] {
+        LoadReceiptLines();
+        Receipt::Print();
+    });
+}

@@ -1,0 +1,421 @@
+#include "TestMasterData.h"
+
+#include "Driver.h"
+#include "MasterDataWindows.h"
+#include "TestSupport.h"
+#include "UImportSiswa.h"
+#include "WindowRegistry.h"
+#include "WorkbookReader.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The workbooks under workbooks/ were made by LibreOffice Calc from the .fods
+// beside them (soffice --headless --convert-to xls|xlsx|ods); rusak.* are the
+// first 3000 bytes of siswa.xls and siswa.xlsx.
+namespace {
+
+QString WorkbookPath(const QString &name)
+{
+    return QStringLiteral(DORVANA_WORKBOOKS) + QLatin1Char('/') + name;
+}
+
+struct School
+{
+    QString year;
+    QString kelas8;
+};
+
+// The active year 2026/2027 GENAP, the classes VII-A and VIII-A, and student 1001 already there.
+School AddSchool(TestWorld &world)
+{
+    School school;
+    world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"));
+    school.year = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GENAP"), true);
+    world.AddClass(QStringLiteral("VII-A"), 7);
+    school.kelas8 = world.AddClass(QStringLiteral("VIII-A"), 8);
+    world.AddStudent(QStringLiteral("1001"), QStringLiteral("Lama"));
+    return school;
+}
+
+// Opens a workbook through "Cari File" and shows one of its sheets.
+void ShowSheet(Driver &ui, TestWorld &world, const QString &file, const QString &sheet)
+{
+    world.dialogs.files.enqueue(file);
+    ui.Click(QStringLiteral("BtnCariExcel"));
+    ui.Set(QStringLiteral("CBSheet"), sheet);
+    ui.Click(QStringLiteral("BtnPilih"));
+}
+
+QStringList Items(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+QStringList ImportedStudents(TestWorld &world)
+{
+    return Column(
+        world,
+        QStringLiteral("SELECT Noinduk || '|' || Nama || '|' || COALESCE(NISN, '') || '|' || COALESCE(JenisKelamin, '')"
+                       " || '|' || COALESCE(TempatLahir, '') || '|' || COALESCE(CAST(TanggalLahir AS VARCHAR(10)), '')"
+                       " || '|' || COALESCE(Agama, '') || '|' || COALESCE(AlamatSiswa, '') || '|' || COALESCE(TELP, '')"
+                       " || '|' || COALESCE(wali, '') FROM tblsiswa WHERE flagImport ORDER BY Noinduk"));
+}
+
+QStringList Placements(TestWorld &world)
+{
+    return Column(world, QStringLiteral(
+                             "SELECT m.Noinduk || '|' || m.idkelas || '|' || m.idtahunajaran || '|' || m.tglmutasiKelas"
+                             " || '|' || m.KeteranganMutasi || '|' || CASE WHEN m.flagaktif THEN 'aktif' ELSE '-' END"
+                             " FROM tblmutasi m JOIN tblsiswa s ON s.Noinduk = m.Noinduk"
+                             " WHERE s.flagImport ORDER BY m.Noinduk"));
+}
+
+int Count(TestWorld &world, const QString &table)
+{
+    return world.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+const QStringList SiswaImported = {
+    "26001|Adi Saputra|0012345678|L|Bandung|2013-05-01|Islam|Jl. Melati 1|81234567|Pak Budi",
+    "26002|Bunga Lestari|12345679|P|Garut|2014-02-03|Kristen Protestan|Jl. Mawar 2|0813-2222|Bu Sari",
+    "26011|Joko||||2014-01-01||||",
+    "26A03|Candra||L||||||",
+};
+
+const QStringList SiswaSkipped = {
+    "Baris 6: No Induk 26001 sudah ada di baris 2",
+    "Baris 7: No Induk 1001 sudah ada di database",
+    "Baris 8: Nama kosong",
+    "Baris 9: No Induk kosong",
+    "Baris 10: No Induk hanya boleh berisi angka, huruf A-Z, spasi dan tanda - . $ / + %",
+    "Baris 11: TanggalLahir \"31/02/2014\" tidak bisa dibaca (tulis dd/mm/yyyy)",
+    "Baris 12: Nama lebih dari 50 karakter",
+    "Baris 13: JenisKelamin \"X\" bukan L atau P",
+};
+
+const QString SiswaDone = QStringLiteral("message: 4 siswa diimport ke kelas VIII-A tahun ajaran 2026/2027.\n"
+                                         "8 baris dilewati; alasannya ada di daftar Baris yang dilewati.");
+
+QString Unreadable(const QString &path)
+{
+    return QStringLiteral("message: Tidak dapat membuka ") + path
+           + QStringLiteral(".\nKemungkinan file rusak atau bukan Excel Workbook.");
+}
+
+} // namespace
+
+void TestMasterData::importEachFormatImportsTheSameStudents_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xls") << "siswa.xls";
+    QTest::newRow("xlsx") << "siswa.xlsx";
+    QTest::newRow("ods") << "siswa.ods";
+}
+
+// Header names in any letter case and order; numbers kept as numbers, a date
+// cell, a "dd/mm/yyyy" text and a bare serial; empty rows in the middle and at
+// the end pass unmentioned.
+void TestMasterData::importEachFormatImportsTheSameStudents()
+{
+    QFETCH(QString, file);
+    TestWorld world;
+    const School school = AddSchool(world);
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+
+    QCOMPARE(window.etahunajaran->text(), QStringLiteral("2026/2027"));
+    QCOMPARE(window.ActiveYearId, school.year);
+    QCOMPARE(Items(window.Cbkelas), (QStringList{"VII-A", "VIII-A"}));
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
+    QVERIFY(!ui.Enabled(QStringLiteral("CBSheet")));
+
+    world.dialogs.files.enqueue(WorkbookPath(file));
+    ui.Click(QStringLiteral("BtnCariExcel"));
+    QCOMPARE(window.ECariExcel->text(), WorkbookPath(file));
+    QCOMPARE(Items(window.CBSheet), (QStringList{"Data Siswa", "Lama"}));
+    QCOMPARE(window.CBSheet->currentIndex(), -1);
+    QVERIFY(ui.Enabled(QStringLiteral("CBSheet")));
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnExcel")));
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
+
+    ui.Set(QStringLiteral("CBSheet"), QStringLiteral("Data Siswa"));
+    ui.Click(QStringLiteral("BtnPilih"));
+    QCOMPARE(ui.Text(QStringLiteral("Label3")), QStringLiteral("Jumlah Data : 12"));
+    QCOMPARE(ui.GridColumn(1).mid(0, 4), (QStringList{"26001", "26002", "26a03", "26001"}));
+    QCOMPARE(ui.GridColumn(5).mid(0, 2), (QStringList{"01/05/2013", "03/02/2014"}));
+    QCOMPARE(window.DBGExcelSiswa->model()->headerData(3, Qt::Vertical).toInt(), 6);
+    QVERIFY(ui.Enabled(QStringLiteral("BtnImport")));
+
+    ui.Set(QStringLiteral("Cbkelas"), QStringLiteral("VIII-A"));
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{SiswaDone});
+    QCOMPARE(ImportedStudents(world), SiswaImported);
+    const QString placed =
+        QLatin1Char('|') + school.kelas8 + QLatin1Char('|') + school.year + "|2026-12-12|Siswa Baru|aktif";
+    QCOMPARE(Placements(world), (QStringList{"26001" + placed, "26002" + placed, "26011" + placed, "26A03" + placed}));
+    QCOMPARE(
+        world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblsiswa WHERE Noinduk='1001' AND NOT flagImport")).toInt(),
+        1);
+
+    QCOMPARE(window.MemoLewati->toPlainText().split(QLatin1Char('\n')), SiswaSkipped);
+    QVERIFY(window.GBLewati->isVisible());
+    QCOMPARE(window.ProgressImport->value(), window.ProgressImport->maximum());
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
+}
+
+// The 1904 date system counts serials from 1904-01-01: a date cell and a bare
+// serial both land on the day the spreadsheet shows.
+void TestMasterData::importReadsDatesOfBothSystems_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QDate>("origin");
+    QTest::newRow("xlsx 1904") << "siswa-1904.xlsx" << QDate(1904, 1, 1);
+    QTest::newRow("xls 1904") << "siswa-1904.xls" << QDate(1904, 1, 1);
+    QTest::newRow("ods 1904") << "siswa-1904.ods" << QDate(1904, 1, 1);
+    QTest::newRow("xlsx 1900") << "siswa.xlsx" << QDate(1899, 12, 30);
+    QTest::newRow("xls 1900") << "siswa.xls" << QDate(1899, 12, 30);
+    QTest::newRow("ods 1900") << "siswa.ods" << QDate(1899, 12, 30);
+}
+
+void TestMasterData::importReadsDatesOfBothSystems()
+{
+    QFETCH(QString, file);
+    QFETCH(QDate, origin);
+    QCOMPARE(ReadWorkbook(WorkbookPath(file)).serialOrigin, origin);
+    if (!file.contains(QLatin1String("1904")))
+        return;
+
+    TestWorld world;
+    AddSchool(world);
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+    ShowSheet(ui, world, WorkbookPath(file), QStringLiteral("Siswa 1904"));
+    QCOMPARE(ui.GridColumn(2), (QStringList{"01/05/2013", "02/01/2014"}));
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(ImportedStudents(world), (QStringList{"27001|Kiki||||2013-05-01||||", "27002|Lusi||||2014-01-02||||"}));
+}
+
+// The sheet is shown, so that the user sees what it holds, but nothing can be imported from it.
+void TestMasterData::importRefusesASheetWithoutTheRequiredColumns()
+{
+    TestWorld world;
+    AddSchool(world);
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+
+    ShowSheet(ui, world, WorkbookPath(QStringLiteral("siswa.xlsx")), QStringLiteral("Lama"));
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{"message: Sheet Lama tidak bisa diimport: kolom Noinduk, Nama tidak ada di baris pertama.\n"
+                         "Kolom Noinduk dan Nama wajib ada; lihat Template Excel."});
+    QCOMPARE(ui.GridColumn(1), QStringList{"Lina"});
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(Count(world, QStringLiteral("tblsiswa")), 1);
+    QCOMPARE(Count(world, QStringLiteral("tblmutasi")), 0);
+
+    // Another sheet of the same workbook can still be chosen.
+    world.dialogs.shown.clear();
+    ui.Set(QStringLiteral("CBSheet"), QStringLiteral("Data Siswa"));
+    ui.Click(QStringLiteral("BtnPilih"));
+    QVERIFY(world.dialogs.shown.isEmpty());
+    QVERIFY(ui.Enabled(QStringLiteral("BtnImport")));
+}
+
+void TestMasterData::importFailureLeavesNothingImported_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("noInduk");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("placement refused") << "tblmutasi"
+                                       << "26002"
+                                       << "3";
+    QTest::newRow("student refused") << "tblsiswa"
+                                     << "26011"
+                                     << "14";
+}
+
+// A row the database refuses half-way undoes the rows before it; once the cause
+// is gone, Import can be pressed again.
+void TestMasterData::importFailureLeavesNothingImported()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, noInduk);
+    QFETCH(QString, row);
+    TestWorld world;
+    AddSchool(world);
+    world.InjectFault(QStringLiteral("import_refused"), table, QStringLiteral("INSERT"),
+                      QStringLiteral("NEW.Noinduk = '") + noInduk + QLatin1Char('\''));
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+    ShowSheet(ui, world, WorkbookPath(QStringLiteral("siswa.ods")), QStringLiteral("Data Siswa"));
+
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{QStringLiteral("message: Import gagal: database menolak baris %1 (No Induk %2).\n"
+                                        "Tidak ada data siswa yang diimport.")
+                             .arg(row, noInduk)});
+    QCOMPARE(Count(world, QStringLiteral("tblsiswa")), 1);
+    QCOMPARE(Count(world, QStringLiteral("tblmutasi")), 0);
+    QCOMPARE(window.ProgressImport->value(), 0);
+    QVERIFY(!window.GBLewati->isVisible());
+
+    world.RemoveFault(QStringLiteral("import_refused"), table);
+    world.dialogs.shown.clear();
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(ImportedStudents(world).size(), 4);
+    QCOMPARE(Count(world, QStringLiteral("tblmutasi")), 4);
+}
+
+// The list of skipped rows goes into a text file of the user's choice.
+void TestMasterData::importSavesTheSkippedRows()
+{
+    TestWorld world;
+    AddSchool(world);
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+    ShowSheet(ui, world, WorkbookPath(QStringLiteral("siswa.xls")), QStringLiteral("Data Siswa"));
+    ui.Click(QStringLiteral("BtnImport"));
+
+    const QString path = world.FolderPath() + QStringLiteral("/dilewati.txt");
+    world.dialogs.shown.clear();
+    world.dialogs.files.enqueue(path);
+    ui.Click(QStringLiteral("BtnSimpanDaftar"));
+    QCOMPARE(world.dialogs.lastFolder, WorkbookPath(QStringLiteral("siswa - baris dilewati.txt")));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"message: Daftar baris yang dilewati sudah disimpan."});
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(0, 3),
+             (QStringList{"Import Data Siswa dari " + WorkbookPath(QStringLiteral("siswa.xls")) + ", sheet Data Siswa",
+                          "Kelas VII-A, tahun ajaran 2026/2027", ""}));
+    QCOMPARE(lines.mid(3, SiswaSkipped.size()), SiswaSkipped);
+
+    // A file that cannot be written is said so.
+    world.dialogs.shown.clear();
+    world.dialogs.files.enqueue(world.FolderPath() + QStringLiteral("/tidak/ada/dilewati.txt"));
+    ui.Click(QStringLiteral("BtnSimpanDaftar"));
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{"message: Daftar tidak bisa disimpan ke " + world.FolderPath() + "/tidak/ada/dilewati.txt."});
+}
+
+void TestMasterData::importUnreadableFileKeepsTheSheetList_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("damaged xls") << WorkbookPath(QStringLiteral("rusak.xls"));
+    QTest::newRow("damaged xlsx") << WorkbookPath(QStringLiteral("rusak.xlsx"));
+    QTest::newRow("a fods is no workbook of ours") << WorkbookPath(QStringLiteral("siswa.fods"));
+    QTest::newRow("no such file") << WorkbookPath(QStringLiteral("tidak-ada.xls"));
+}
+
+// The path shown stays that of the workbook listed; another good workbook replaces the list.
+void TestMasterData::importUnreadableFileKeepsTheSheetList()
+{
+    QFETCH(QString, file);
+    TestWorld world;
+    AddSchool(world);
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+    ShowSheet(ui, world, WorkbookPath(QStringLiteral("siswa.xlsx")), QStringLiteral("Data Siswa"));
+
+    world.dialogs.files.enqueue(file);
+    ui.Click(QStringLiteral("BtnCariExcel"));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{Unreadable(file)});
+    QCOMPARE(window.ECariExcel->text(), WorkbookPath(QStringLiteral("siswa.xlsx")));
+    QCOMPARE(Items(window.CBSheet), (QStringList{"Data Siswa", "Lama"}));
+    QCOMPARE(ui.Text(QStringLiteral("Label3")), QStringLiteral("Jumlah Data : 12"));
+    QVERIFY(ui.Enabled(QStringLiteral("BtnImport")));
+
+    world.dialogs.files.enqueue(WorkbookPath(QStringLiteral("siswa-1904.xls")));
+    ui.Click(QStringLiteral("BtnCariExcel"));
+    QCOMPARE(Items(window.CBSheet), QStringList{"Siswa 1904"});
+    QCOMPARE(ui.GridColumn(0), QStringList());
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
+}
+
+// The template is made afresh and opened; read back by the import itself, its
+// example row becomes a student.
+void TestMasterData::importTemplateReadsBack()
+{
+    TestWorld world;
+    AddSchool(world);
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+
+    ui.Click(QStringLiteral("BtnExcel"));
+    QVERIFY(world.dialogs.shown.isEmpty());
+    QCOMPARE(world.dialogs.openedDocuments.size(), 1);
+    const QString path = world.dialogs.openedDocuments.first();
+    QVERIFY(path.endsWith(QLatin1String(".xlsx")));
+    const WorkbookSheet sheet = ReadWorkbook(path).sheets.first();
+    QCOMPARE(sheet.rows.first(), (QVector<QVariant>{"Noinduk", "Nama", "NISN", "JenisKelamin", "TempatLahir",
+                                                    "TanggalLahir", "Agama", "AlamatSiswa", "TELP", "wali"}));
+
+    ShowSheet(ui, world, path, QStringLiteral("Data Siswa"));
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(
+        ImportedStudents(world),
+        QStringList{
+            "26001|Ahmad Fauzi|0123456789|L|Bandung|2013-05-01|Islam|Jl. Merdeka No. 1|081234567890|Budi Santoso"});
+
+    // Once a workbook is chosen the template stays closed; and where no program opens it, the user learns where it is.
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnExcel")));
+    TFrmImportSiswa second;
+    ShowActive(&second);
+    world.dialogs.shown.clear();
+    world.dialogs.documentOpens = false;
+    Driver(&second, world.dialogs).Click(QStringLiteral("BtnExcel"));
+    QCOMPARE(world.dialogs.LastText(), "Template Excel sudah dibuat di " + QDir::toNativeSeparators(path)
+                                           + ", tetapi tidak ada program yang bisa membukanya.");
+}
+
+void TestMasterData::importStartRefusals_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("kelas");
+    QTest::newRow("no active year") << false << true;
+    QTest::newRow("no class") << true << false;
+}
+
+// The main window opens it modally; without a class or an active year it says so and closes.
+void TestMasterData::importStartRefusals()
+{
+    QFETCH(bool, active);
+    QFETCH(bool, kelas);
+    TestWorld world;
+    world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), active);
+    if (kelas)
+        world.AddClass(QStringLiteral("VII-A"), 7);
+    RegisterMasterDataWindows();
+    const std::unique_ptr<QDialog> window(CreateWindow(44, nullptr));
+    QCOMPARE(QString::fromLatin1(window->metaObject()->className()), QStringLiteral("TFrmImportSiswa"));
+    bool stuck = false;
+    QTimer::singleShot(5000, window.get(), [&] {
+        stuck = true;
+        window->done(QDialog::Rejected);
+    });
+    window->exec();
+    QVERIFY(!stuck);
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{"message: Data Kelas atau Tahun ajaran kosong atau tahun ajaran belum diaktifkan !"});
+}

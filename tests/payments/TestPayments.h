@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+class TestPayments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowIsRegisteredByTag();
+    void installmentUnitRoundsUp_data();
+    void installmentUnitRoundsUp();
+
+    // paying
+    void oneOffPaysItsAmountLessTheDiscount();
+    void monthSpreadsTheDiscountLargestFirst_data();
+    void monthSpreadsTheDiscountLargestFirst();
+    void monthIsTheBillsYear();
+    void installmentsCloseTheBillExactly_data();
+    void installmentsCloseTheBillExactly();
+    void badInputIsRefusedAndLosesNothing_data();
+    void badInputIsRefusedAndLosesNothing();
+    void bayarPaysTheChosenBillAsItIsNow();
+    void busyDatabaseLosesNothing();
+    void studentIsFixedOnEnterNotWhileTyping();
+    void receiptIsOpenUntilSelesai();
+
+    // cancelling
+    void cancellingResetsTheBillAndKeepsARecord();
+    void installmentCancellationRecomputesOnlyItsBill();
+    void monthCancellationStaysOnItsReceipt();
+    void answeringNoChangesNothing();
+
+    // the printed receipt
+    void receiptTotalsEveryLine_data();
+    void receiptTotalsEveryLine();
+    void receiptFailureIsShown();
+
+    // several desks
+    void desksPayEachBillOnce();
+};
+
+// A desk of the several-desks test, run as a process of its own: it pays, says
+// "selesai" and prints what it counted.
+inline constexpr char OtherDeskArgument[] = "--meja-lain";
+int RunOtherDesk(int argc, char **argv);
