@@ -278,6 +278,16 @@ void AddBills(TDM &dm, const QStringList &placements)
     }
 }
 
+// Each receipt of the sample payments in the receipt register, as the cashier's window keeps them.
+void RegisterReceipts(TDM &dm)
+{
+    Exec(dm.Ainsert,
+         QStringLiteral("INSERT INTO tblfaktur (FakturBayar, FakturUser, FakturAddBy, tglBuka, tglTutup)"
+                        " SELECT FakturBayar, :user, MIN(BillingAddBy), MIN(tglBayar), MAX(tglBayar) FROM tblbilling"
+                        " WHERE FakturBayar <> '' GROUP BY FakturBayar"),
+         {{"user", QStringLiteral("admin")}});
+}
+
 } // namespace
 
 void FillDemoData(TDM &dm)
@@ -291,5 +301,6 @@ void FillDemoData(TDM &dm)
     AddBank(dm, QStringLiteral("BANK BRI"), QStringLiteral("0123-01-004567-50-9"), QStringLiteral("Rekening sekolah"));
     AddBank(dm, QStringLiteral("BANK MANDIRI"), QStringLiteral("130-00-1234567-8"), QStringLiteral("Rekening komite"));
     AddBills(dm, placements);
+    RegisterReceipts(dm);
     transaction.Commit();
 }
