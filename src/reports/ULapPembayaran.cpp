@@ -112,15 +112,15 @@ TFrmLapPembayaran::TFrmLapPembayaran(QWidget *parent)
 
     BindGrid(GridPembayaran, &DM->APembayaran,
              {{QString(), QStringLiteral("No"), 40},
-              {QStringLiteral("Nama"), QStringLiteral("Nama"), 170},
+              {QStringLiteral("Nama"), QStringLiteral("Nama"), 160},
               {QStringLiteral("tglBayar"), QStringLiteral("TGl Bayar"), 85, ColumnKind::Date},
               {QStringLiteral("KeteranganBilling"), QStringLiteral("Rincian Pembayaran"), 170},
-              {QStringLiteral("BesarPembayaran"), QStringLiteral("BesarPembayaran"), 110, ColumnKind::Money},
+              {QStringLiteral("BesarPembayaran"), QStringLiteral("BesarPembayaran"), 125, ColumnKind::Money},
               {QStringLiteral("NamaBilling"), QStringLiteral("NamaBilling"), 120},
-              {QStringLiteral("LamaAngsuran"), QStringLiteral("LamaAngsuran"), 85, ColumnKind::Number},
+              {QStringLiteral("LamaAngsuran"), QStringLiteral("LamaAngsuran"), 110, ColumnKind::Number},
               {QStringLiteral("Noinduk"), QStringLiteral("Noinduk"), 80},
               {QStringLiteral("NISN"), QStringLiteral("NISN"), 90},
-              {QStringLiteral("JenisKelamin"), QStringLiteral("JenisKelamin"), 80},
+              {QStringLiteral("JenisKelamin"), QStringLiteral("JenisKelamin"), 100},
               {QStringLiteral("JenisPembayaran"), QStringLiteral("JenisPembayaran"), 0}});
     auto *hint = new QLabel(QStringLiteral("KLIK PADA GRID UNTUK CETAK ULANG STRUK"));
     hint->setStyleSheet(QStringLiteral("color: #1f4e79;"));

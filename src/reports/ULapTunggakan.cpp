@@ -82,15 +82,15 @@ TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
 
     BindGrid(GridPembayaran, &DM->ATunggakan,
              {{QString(), QStringLiteral("No"), 40},
-              {QStringLiteral("Nama"), QStringLiteral("Nama"), 170},
+              {QStringLiteral("Nama"), QStringLiteral("Nama"), 160},
               {QStringLiteral("KeteranganBilling"), QStringLiteral("Rincian Pembayaran"), 170},
-              {QStringLiteral("BillingTahunAjaran"), QStringLiteral("Tahun Billing"), 85},
-              {QStringLiteral("BesarPembayaran"), QStringLiteral("BesarPembayaran"), 110, ColumnKind::Money},
+              {QStringLiteral("BillingTahunAjaran"), QStringLiteral("Tahun Billing"), 100},
+              {QStringLiteral("BesarPembayaran"), QStringLiteral("BesarPembayaran"), 125, ColumnKind::Money},
               {QStringLiteral("Tunggakan"), QStringLiteral("Tunggakan"), 100, ColumnKind::Money},
               {QStringLiteral("NamaBilling"), QStringLiteral("NamaBilling"), 120},
-              {QStringLiteral("LamaAngsuran"), QStringLiteral("LamaAngsuran"), 85, ColumnKind::Number},
+              {QStringLiteral("LamaAngsuran"), QStringLiteral("LamaAngsuran"), 110, ColumnKind::Number},
               {QStringLiteral("Noinduk"), QStringLiteral("Noinduk"), 80},
-              {QStringLiteral("JenisKelamin"), QStringLiteral("JenisKelamin"), 80},
+              {QStringLiteral("JenisKelamin"), QStringLiteral("JenisKelamin"), 100},
               {QStringLiteral("JenisPembayaran"), QStringLiteral("JenisPembayaran"), 0}});
     auto *hint = new QLabel(QStringLiteral("KLIK PADA GRID UNTUK CETAK SURAT TAGIHAN PER SISWA"));
     hint->setStyleSheet(QStringLiteral("color: #1f4e79;"));
