@@ -33,6 +33,8 @@ namespace {
 
 const QString NoBillText = QStringLiteral("Data No Induk Kosong atau Tidak ada data Tunggakan !");
 const QString NoLineText = QStringLiteral("Data Kosong !");
+const QString NoOpenBillsText =
+    QStringLiteral("Tidak ada tagihan yang belum lunas untuk No Induk %1. Periksa nomornya, atau apakah tagihannya sudah dibuat.");
 const QString NotChosenText = QStringLiteral("Belum ada data yang dipilih");
 const QString AboveRemainderText = QStringLiteral("Jumlah Bayar Melebihi Sisa Pembayaran");
 const QString DiscountTooLargeText = QStringLiteral("Diskon Berlebih!");
@@ -646,8 +648,11 @@ void TFrmPembayaranSiswa::LockStudent()
     if (ENoInduk->isReadOnly() || ENoInduk->text().trimmed().isEmpty())
         return;
     RunSwallowed([this] { LoadArrears(); });
-    if (DM->ABilling.IsEmpty())
+    if (DM->ABilling.IsEmpty()) {
+        // A scanner types the number and Enter by itself: the cashier must hear that nothing came of it.
+        dialogs().Message(NoOpenBillsText.arg(ENoInduk->text().trimmed()));
         return;
+    }
     noInduk_ = ENoInduk->text();
     ENoInduk->setReadOnly(true);
     BtnCari->setEnabled(false);

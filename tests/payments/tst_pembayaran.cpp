@@ -408,11 +408,14 @@ void TestPayments::studentIsFixedOnEnterNotWhileTyping()
     QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("4"));
     QCOMPARE(desk.Shown(QStringLiteral("ENoInduk")), QStringLiteral("123"));
 
-    // A number without open bills stays editable, and the total shows nothing owed.
+    // A number without open bills is told, stays editable, and the total shows nothing owed.
     desk.ui.Click(QStringLiteral("BtnSelesai"));
     desk.ui.Click(QStringLiteral("BtnBaru"));
     QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("999"));
+    world.dialogs.Reset();
     QTest::keyClick(desk.window.ENoInduk, Qt::Key_Return);
+    QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("Tidak ada tagihan yang belum lunas untuk No Induk 999.")),
+             qPrintable(world.dialogs.LastText()));
     QVERIFY(!desk.window.ENoInduk->isReadOnly());
     QVERIFY(desk.ui.Enabled(QStringLiteral("BtnCari")));
     QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  0"));
