@@ -86,6 +86,8 @@ void Audit(TDM &dm, const QString &billId, const QString &action, const QString 
 inline const QString AuditCancelled = QStringLiteral("BATAL BAYAR");
 inline const QString AuditInstallmentDeleted = QStringLiteral("HAPUS ANGSURAN");
 inline const QString AuditInstallmentRecomputed = QStringLiteral("HITUNG ULANG ANGSURAN");
+inline const QString AuditCorrectionDeleted = QStringLiteral("KOREKSI HAPUS");
+inline const QString AuditCorrectionReopened = QStringLiteral("KOREKSI BUKA");
 
 // Draws a receipt number and reserves it in the receipt register for the logged-in
 // user; a number another desk holds already is passed over for the next.

@@ -31,6 +31,17 @@ private slots:
     void monthCancellationStaysOnItsReceipt();
     void answeringNoChangesNothing();
 
+    // correcting a day's payments
+    void correctionWindowStartsOnTodayAndNeedsAClickedRow();
+    void correctionDeletesTheClickedStudentsPaymentsOfTheListedDay();
+    void billsThatCannotBeBilledAgainAreSetBackToOpen_data();
+    void billsThatCannotBeBilledAgainAreSetBackToOpen();
+    void correctedInstallmentIsTakenOffItsBill();
+    void rowsCancelledElsewhereAreSkipped_data();
+    void rowsCancelledElsewhereAreSkipped();
+    void failedCorrectionChangesNothing_data();
+    void failedCorrectionChangesNothing();
+
     // the printed receipt
     void receiptTotalsEveryLine_data();
     void receiptTotalsEveryLine();
@@ -38,6 +49,9 @@ private slots:
 
     // several desks
     void desksPayEachBillOnce();
+
+    // a whole day on the demo school
+    void aDayAtTheDeskAgreesEverywhere();
 };
 
 // A desk of the several-desks test, run as a process of its own: it pays, says
