@@ -35,8 +35,6 @@ const QString UndoneText =
     QStringLiteral("Proses Billing dibatalkan seluruhnya; tidak ada billing yang dibuat dari proses ini.\n\n");
 const QString OpenStatus = QStringLiteral("BELUM LUNAS");
 
-// How often a long run lets the window paint its progress.
-constexpr int PaintIntervalMs = 100;
 
 } // namespace
 
@@ -181,7 +179,7 @@ TFrmBilling::TFrmBilling(QWidget *parent)
       pbProses(Named(new QProgressBar, QStringLiteral("pbProses"))),
       BitBtn1(MakeButton(QStringLiteral("BitBtn1"), QStringLiteral("Lihat  BILLING"), 110)),
       BtnProses(MakeButton(QStringLiteral("BtnProses"), QStringLiteral("Proses BILLING"), 110)),
-      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84))
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84)), progress_(pbProses)
 {
     setObjectName(QStringLiteral("FrmBilling"));
     setWindowTitle(QStringLiteral("Proses Billing"));
@@ -392,24 +390,17 @@ void TFrmBilling::BeginRun(int students)
 {
     running_ = true;
     EnableCommands(false);
-    pbProses->setRange(0, students);
-    pbProses->setValue(0);
-    pbProses->show();
-    sincePainted_.start();
+    progress_.Begin(students);
 }
 
 void TFrmBilling::StepRun(int done)
 {
-    pbProses->setValue(done);
-    if (sincePainted_.elapsed() >= PaintIntervalMs) {
-        QCoreApplication::processEvents();
-        sincePainted_.start();
-    }
+    progress_.Step(done);
 }
 
 void TFrmBilling::EndRun()
 {
-    pbProses->hide();
+    progress_.End();
     EnableCommands(true);
     running_ = false;
 }

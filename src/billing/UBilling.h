@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunProgress.h"
+
 #include "DataSet.h"
 
 #include <QDialog>
@@ -115,5 +117,5 @@ private:
     void EnableCommands(bool enabled);
 
     bool running_ = false;
-    QElapsedTimer sincePainted_;
+    RunProgress progress_;
 };

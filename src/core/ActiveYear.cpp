@@ -41,6 +41,12 @@ QString ActiveYearLookup::PlacementCondition(const QString &yearIdColumn)
            + ActiveYearTexts + QStringLiteral("))");
 }
 
+QString ActiveYearLookup::SchoolYearsActiveFirst()
+{
+    return QStringLiteral("SELECT TahunAjaran, MAX(CASE WHEN Aktif THEN 1 ELSE 0 END) AS aktif FROM tbltahunajaran"
+                          " GROUP BY TahunAjaran ORDER BY 2 DESC, TahunAjaran DESC");
+}
+
 QString ActiveYearLookup::BillCondition(const QString &billYearColumn)
 {
     return billYearColumn + QStringLiteral(" IN (") + ActiveYearTexts + QStringLiteral(")");

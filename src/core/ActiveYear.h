@@ -42,6 +42,8 @@ public:
     static QString PlacementCondition(const QString &yearIdColumn);
     // A condition on a bill's BillingTahunAjaran column: the bill belongs to the active year.
     static QString BillCondition(const QString &billYearColumn);
+    // Each school year's text once (not once per semester row), the active year first.
+    static QString SchoolYearsActiveFirst();
 
 signals:
     void Changed(const ActiveYearLookup::Year &year);

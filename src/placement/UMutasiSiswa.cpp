@@ -75,8 +75,6 @@ private:
     std::function<void()> action_;
 };
 
-// How often a long run lets the window paint its progress.
-constexpr int PaintIntervalMs = 100;
 
 } // namespace
 
@@ -218,7 +216,7 @@ TFrmMutasiSiswa::TFrmMutasiSiswa(QWidget *parent)
                                 {QStringLiteral("NISN"), QStringLiteral("NISN"), 0}})),
       pbProses(Named(new QProgressBar, QStringLiteral("pbProses"))),
       BtnProses(MakeButton(QStringLiteral("BtnProses"), QStringLiteral("Proses Mutasi"), 110)),
-      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84))
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84)), progress_(pbProses)
 {
     setObjectName(QStringLiteral("FrmMutasiSiswa"));
     setWindowTitle(QStringLiteral("Mutasi Siswa"));
@@ -507,24 +505,17 @@ void TFrmMutasiSiswa::BeginRun(int students)
 {
     running_ = true;
     EnableCommands(false);
-    pbProses->setRange(0, students);
-    pbProses->setValue(0);
-    pbProses->show();
-    sincePainted_.start();
+    progress_.Begin(students);
 }
 
 void TFrmMutasiSiswa::StepRun(int done)
 {
-    pbProses->setValue(done);
-    if (sincePainted_.elapsed() >= PaintIntervalMs) {
-        QCoreApplication::processEvents();
-        sincePainted_.start();
-    }
+    progress_.Step(done);
 }
 
 void TFrmMutasiSiswa::EndRun()
 {
-    pbProses->hide();
+    progress_.End();
     EnableCommands(true);
     running_ = false;
     RunSwallowed([this] {

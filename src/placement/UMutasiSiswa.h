@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunProgress.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
@@ -107,5 +109,5 @@ private:
     void LockSourceClassWhilePicked();
 
     bool running_ = false;
-    QElapsedTimer sincePainted_;
+    RunProgress progress_;
 };

@@ -1,5 +1,6 @@
 #include "ULapSiswa.h"
 
+#include "ActiveYear.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
@@ -105,10 +106,7 @@ void TFrmLapSiswa::showEvent(QShowEvent *event)
 void TFrmLapSiswa::FillYearCombo()
 {
     DataSet &q = DM->Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT TahunAjaran, MAX(CASE WHEN Aktif THEN 1 ELSE 0 END) AS aktif FROM tbltahunajaran"));
-    q.Add(QStringLiteral("GROUP BY TahunAjaran"));
-    q.Add(QStringLiteral("ORDER BY 2 DESC, TahunAjaran DESC"));
+    q.SetSQL(ActiveYearLookup::SchoolYearsActiveFirst());
     q.Open();
     FillCombo(CBTahun, q, QStringLiteral("TahunAjaran"));
 }

@@ -188,10 +188,7 @@ void TFrmLapTunggakan::FillArrearsClasses()
 void TFrmLapTunggakan::FillArrearsYears()
 {
     DataSet &q = DM->Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT TahunAjaran, MAX(CASE WHEN Aktif THEN 1 ELSE 0 END) AS aktif FROM tbltahunajaran"));
-    q.Add(QStringLiteral("GROUP BY TahunAjaran"));
-    q.Add(QStringLiteral("ORDER BY 2 DESC, TahunAjaran ASC"));
+    q.SetSQL(ActiveYearLookup::SchoolYearsActiveFirst());
     q.Open();
     FillCombo(CBTahun, q, QStringLiteral("TahunAjaran"));
 }
