@@ -12,6 +12,7 @@
 #include "BillChoices.h"
 #include "DatabaseLocation.h"
 #include "Dialogs.h"
+#include "YesDialogs.h"
 #include "Ids.h"
 #include "Schema.h"
 #include "UBilling.h"
@@ -149,23 +150,6 @@ void Fill(TDM &dm, int students)
     }
     transaction.Commit();
 }
-
-// Answers every question with Yes and keeps the last message.
-class YesDialogs : public Dialogs
-{
-public:
-    void Message(const QString &text) override { last = text; }
-    void Information(const QString &text) override { last = text; }
-    void Warning(const QString &text) override { last = text; }
-    void Error(const QString &text) override { last = text; }
-    bool Confirm(const QString &) override { return true; }
-    QString OpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    bool OpenDocument(const QString &) override { return false; }
-    void ShowReport(const PreparedReport &) override {}
-
-    QString last;
-};
 
 int Count(TDM &dm, const QString &sql)
 {

@@ -4,6 +4,7 @@
 // the indexes should keep the two near each other.
 
 #include "Dialogs.h"
+#include "YesDialogs.h"
 #include "Schema.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -100,23 +101,6 @@ void Fill(TDM &dm, int students)
     transaction.Commit();
     QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
 }
-
-// Answers every question with Yes and lets every message pass.
-class YesDialogs : public Dialogs
-{
-public:
-    void Message(const QString &text) override { last = text; }
-    void Information(const QString &text) override { last = text; }
-    void Warning(const QString &text) override { last = text; }
-    void Error(const QString &text) override { last = text; }
-    bool Confirm(const QString &) override { return true; }
-    QString OpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    bool OpenDocument(const QString &) override { return false; }
-    void ShowReport(const PreparedReport &) override {}
-
-    QString last;
-};
 
 qint64 Median(QVector<qint64> values)
 {

@@ -7,6 +7,7 @@
 //   with 12 monthly bills each; the first class is promoted)
 
 #include "Dialogs.h"
+#include "YesDialogs.h"
 #include "Ids.h"
 #include "Schema.h"
 #include "UDM.h"
@@ -83,23 +84,6 @@ void Fill(TDM &dm, int students)
     }
     transaction.Commit();
 }
-
-// Answers every question with Yes and lets every message pass.
-class YesDialogs : public Dialogs
-{
-public:
-    void Message(const QString &text) override { last = text; }
-    void Information(const QString &text) override { last = text; }
-    void Warning(const QString &text) override { last = text; }
-    void Error(const QString &text) override { last = text; }
-    bool Confirm(const QString &) override { return true; }
-    QString OpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    bool OpenDocument(const QString &) override { return false; }
-    void ShowReport(const PreparedReport &) override {}
-
-    QString last;
-};
 
 int Count(TDM &dm, const QString &sql)
 {
