@@ -178,6 +178,25 @@ void Audit(TDM &dm, const QString &billId, const QString &action, const QString 
     ExecInsertWithNewKey(q, QStringLiteral("idAudit"), QStringLiteral("tblaudit"), QStringLiteral("idAudit"));
 }
 
+void ReopenBill(TDM &dm, const QString &billId, const QString &onReceipt)
+{
+    DataSet &q = dm.Aupdate;
+    q.Clear();
+    q.Add(QStringLiteral("UPDATE tblbilling"));
+    q.Add(QStringLiteral("SET StatusBilling=:status, jumlahBayar=:nol, Diskon=:nol, tglBayar=NULL,"
+                         " PembayaranVia=:kosong, FakturBayar=:kosong, BillingAddBy=:oleh"));
+    q.Add(QStringLiteral("WHERE idBilling=:id"));
+    if (!onReceipt.isEmpty())
+        q.Add(QStringLiteral("AND FakturBayar=:faktur"));
+    q.ParamByName(QStringLiteral("status"), StatusOpen);
+    q.ParamByName(QStringLiteral("nol"), Money(0));
+    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
+    q.ParamByName(QStringLiteral("oleh"), dm.LoginFullName);
+    q.ParamByName(QStringLiteral("id"), billId);
+    q.ParamByName(QStringLiteral("faktur"), onReceipt);
+    q.ExecSQL();
+}
+
 QString OpenReceipt(TDM &dm)
 {
     Query q(dm);

@@ -80,6 +80,10 @@ QString FindInstallmentBill(TDM &dm, const Bill &installmentRow);
 // the number of installments, and LUNAS exactly when paid plus discounts reach the amount.
 void RecomputeInstallmentBill(TDM &dm, const QString &billId);
 
+// Sets a paid bill back to open: nothing paid, no discount, no payment date, channel
+// or receipt. With a receipt given, only when the bill is paid on that receipt.
+void ReopenBill(TDM &dm, const QString &billId, const QString &onReceipt = QString());
+
 // Records the bill row as it is now, before it is reset or deleted, with the
 // logged-in user, the time, the action and why.
 void Audit(TDM &dm, const QString &billId, const QString &action, const QString &reason);

@@ -114,7 +114,7 @@ PaymentCorrection::Counts PaymentCorrection::Apply(const QStringList &rowIds)
             break;
         case Fate::Reopen:
             Audit(dm_, row.id, AuditCorrectionReopened, Reason());
-            Reopen(row.id);
+            ReopenBill(dm_, row.id);
             break;
         }
     }
@@ -187,22 +187,6 @@ void PaymentCorrection::Delete(const QString &rowId)
     q.Clear();
     q.Add(QStringLiteral("DELETE FROM tblBilling WHERE idBilling=:id"));
     q.ParamByName(QStringLiteral("id"), rowId);
-    q.ExecSQL();
-}
-
-void PaymentCorrection::Reopen(const QString &billId)
-{
-    DataSet &q = dm_.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblbilling"));
-    q.Add(QStringLiteral("SET StatusBilling=:status, jumlahBayar=:nol, Diskon=:nol, tglBayar=NULL,"
-                         " PembayaranVia=:kosong, FakturBayar=:kosong, BillingAddBy=:oleh"));
-    q.Add(QStringLiteral("WHERE idBilling=:id"));
-    q.ParamByName(QStringLiteral("status"), StatusOpen);
-    q.ParamByName(QStringLiteral("nol"), Money(0));
-    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
-    q.ParamByName(QStringLiteral("oleh"), dm_.LoginFullName);
-    q.ParamByName(QStringLiteral("id"), billId);
     q.ExecSQL();
 }
 

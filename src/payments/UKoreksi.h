@@ -54,7 +54,6 @@ private:
     QVector<Row> PaidRows(const QStringList &rowIds);
     static Counts CountOf(const QVector<Row> &rows, int chosen);
     void Delete(const QString &rowId);
-    void Reopen(const QString &billId);
     QString Reason() const;
 
     TDM &dm_;

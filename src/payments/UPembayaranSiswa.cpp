@@ -198,11 +198,11 @@ PaymentPosting::Result PaymentPosting::CancelLine(const QString &lineId)
     } else if (kind == KindMonthly) {
         for (const MonthBill &bill : MonthOf(dm_, lineId, StatusPaid, receipt_)) {
             Audit(dm_, bill.id, AuditCancelled, Reason());
-            ResetBill(bill.id);
+            ReopenBill(dm_, bill.id, receipt_);
         }
     } else {
         Audit(dm_, lineId, AuditCancelled, Reason());
-        ResetBill(lineId);
+        ReopenBill(dm_, lineId, receipt_);
     }
     transaction.Commit();
     return Result::Done;
@@ -295,24 +295,6 @@ void PaymentPosting::InsertInstallment(const QString &billId, int number, Money 
     q.ParamByName(QStringLiteral("BillingTahunAjaran"), bill.year);
     q.ParamByName(QStringLiteral("BillingDateAdd"), today);
     ExecInsertWithNewKey(q, QStringLiteral("idBilling"), QStringLiteral("tblbilling"), QStringLiteral("idBilling"));
-}
-
-void PaymentPosting::ResetBill(const QString &billId)
-{
-    DataSet &q = dm_.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblbilling"));
-    q.Add(QStringLiteral("SET StatusBilling=:StatusBilling, tglBayar=NULL, BillingAddBy=:BillingAddBy,"
-                         " jumlahBayar=:jumlahBayar, FakturBayar=:kosong, PembayaranVia=:kosong, Diskon=:diskon"));
-    q.Add(QStringLiteral("WHERE idBilling=:idBilling AND FakturBayar=:faktur"));
-    q.ParamByName(QStringLiteral("StatusBilling"), StatusOpen);
-    q.ParamByName(QStringLiteral("BillingAddBy"), dm_.LoginFullName);
-    q.ParamByName(QStringLiteral("jumlahBayar"), Money(0));
-    q.ParamByName(QStringLiteral("diskon"), Money(0));
-    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
-    q.ParamByName(QStringLiteral("idBilling"), billId);
-    q.ParamByName(QStringLiteral("faktur"), receipt_);
-    q.ExecSQL();
 }
 
 void PaymentPosting::DeleteLine(const QString &lineId)

@@ -60,7 +60,6 @@ public:
 private:
     void MarkPaid(const QString &billId, Money paid, Money discount);
     void InsertInstallment(const QString &billId, int number, Money amount, Money discount);
-    void ResetBill(const QString &billId);
     void DeleteLine(const QString &lineId);
     QString Reason() const;
 
