@@ -109,14 +109,9 @@ void BillChoices::LoadActiveYear()
 
 void BillChoices::FillClasses()
 {
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT kelas FROM tblkelas"));
-    q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
-    q.Open();
     const QSignalBlocker quiet(Cbkelas);
-    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
-    q.Close();
+    FillClassCombo(Cbkelas, DM->AKelas);
+    DM->AKelas.Close();
 }
 
 void BillChoices::FillItems()

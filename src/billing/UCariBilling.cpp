@@ -94,15 +94,11 @@ void TFrmCariBilling::FormShow()
 
 void TFrmCariBilling::FillSearchClasses()
 {
-    DataSet &q = DM->Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT kelas FROM tblkelas ORDER BY tingkat,kelas"));
-    q.Open();
     const QSignalBlocker quiet(CBKelas);
-    FillCombo(CBKelas, q, QStringLiteral("kelas"));
+    FillClassCombo(CBKelas, DM->Aselect);
     CBKelas->insertItem(0, AllClasses);
     CBKelas->setCurrentIndex(0);
-    q.Close();
+    DM->Aselect.Close();
 }
 
 // A student with open bills from placements in two classes is listed once per class.

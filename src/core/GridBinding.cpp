@@ -189,3 +189,10 @@ void FillCombo(QComboBox *combo, DataSet &rows, const QString &field)
         combo->addItem(rows.FieldByName(field).AsString());
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
+
+void FillClassCombo(QComboBox *combo, DataSet &query)
+{
+    query.SetSQL(QStringLiteral("SELECT kelas FROM tblkelas ORDER BY tingkat, kelas"));
+    query.Open();
+    FillCombo(combo, query, QStringLiteral("kelas"));
+}

@@ -67,6 +67,8 @@ int drawgridNumberOffset(int recNo);
 
 // Fills a drop-down list with one field of every row of an opened data set, the first item selected.
 void FillCombo(QComboBox *combo, DataSet &rows, const QString &field);
+// Fills a drop-down list with every class, by level and then name, read through the query given.
+void FillClassCombo(QComboBox *combo, DataSet &query);
 
 // Binds a grid to a data set: the columns and titles, the common painting, and
 // the grid's current row and the data set's current record kept the same both ways.

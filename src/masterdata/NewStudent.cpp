@@ -2,10 +2,8 @@
 
 #include "Clock.h"
 #include "DataSet.h"
-#include "GridBinding.h"
 #include "UDM.h"
 
-#include <QComboBox>
 
 #include <stdexcept>
 
@@ -76,16 +74,6 @@ void Save(const Student &student, const QString &classId, const QString &yearId)
     q.ParamByName(QStringLiteral("flagaktif"), true);
     ExecInsertWithNewKey(q, QStringLiteral("idmutasi"), QStringLiteral("tblmutasi"), QStringLiteral("idmutasi"));
     transaction.Commit();
-}
-
-void FillClassCombo(QComboBox *combo)
-{
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT kelas FROM tblkelas"));
-    q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
-    q.Open();
-    FillCombo(combo, q, QStringLiteral("kelas"));
 }
 
 QString ClassId(const QString &kelas)

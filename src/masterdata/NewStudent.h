@@ -7,7 +7,6 @@
 #include <QString>
 
 class DataSet;
-class QComboBox;
 
 // What the student window and the student import share: the class and year a new
 // student goes into, the rule for No Induk, and the writing of a new student.
@@ -56,8 +55,6 @@ void BindFields(DataSet &query, const Student &student);
 // year, together or not at all (inside the caller's transaction when there is one).
 void Save(const Student &student, const QString &classId, const QString &yearId);
 
-// The classes by level and name, the first selected; the combo's signals are the caller's affair.
-void FillClassCombo(QComboBox *combo);
 // idKelas of the class so named; throws when there is none.
 QString ClassId(const QString &kelas);
 // The active year; throws when no year is active.

@@ -507,7 +507,7 @@ void TFrmImportSiswa::LoadActiveYear()
 void TFrmImportSiswa::FillClassCombo()
 {
     const QSignalBlocker quiet(Cbkelas);
-    NewStudent::FillClassCombo(Cbkelas);
+    ::FillClassCombo(Cbkelas, DM->AKelas);
 }
 
 void TFrmImportSiswa::LookupClassId()

@@ -231,7 +231,7 @@ void TFrmSiswa::LoadActiveYear()
 void TFrmSiswa::FillClassCombo()
 {
     const QSignalBlocker quiet(Cbkelas);
-    NewStudent::FillClassCombo(Cbkelas);
+    ::FillClassCombo(Cbkelas, DM->AKelas);
 }
 
 void TFrmSiswa::LookupClassId()

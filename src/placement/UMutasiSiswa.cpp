@@ -332,13 +332,8 @@ void TFrmMutasiSiswa::LoadActiveYear()
 
 void TFrmMutasiSiswa::FillSourceClasses()
 {
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT * FROM tblkelas"));
-    q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
-    q.Open();
     const QSignalBlocker quiet(Cbkelas);
-    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
+    FillClassCombo(Cbkelas, DM->AKelas);
 }
 
 void TFrmMutasiSiswa::ReadSourceClassLevel()

@@ -113,12 +113,7 @@ void TFrmLapSiswa::FillYearCombo()
 
 void TFrmLapSiswa::FillClassCombo()
 {
-    DataSet &q = DM->Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT kelas FROM tblkelas"));
-    q.Add(QStringLiteral("ORDER BY tingkat ASC, kelas ASC"));
-    q.Open();
-    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
+    ::FillClassCombo(Cbkelas, DM->Aselect);
 }
 
 void TFrmLapSiswa::LoadStudents()

@@ -176,12 +176,7 @@ void TFrmLapTunggakan::EnableChoices()
 
 void TFrmLapTunggakan::FillArrearsClasses()
 {
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT kelas FROM tblkelas"));
-    q.Add(QStringLiteral("ORDER BY tingkat ASC, kelas ASC"));
-    q.Open();
-    FillCombo(CBKelas, q, QStringLiteral("kelas"));
+    FillClassCombo(CBKelas, DM->AKelas);
 }
 
 // Each school year once, the active one first.
