@@ -3,6 +3,7 @@
 // as the window loads it, laid out as LapTunggakanSemua and written as PDF; the time
 // is set against the same statement run in the database alone.
 
+#include "BenchSupport.h"
 #include "ReportExport.h"
 #include "Schema.h"
 #include "UDM.h"
@@ -23,34 +24,6 @@ constexpr int Students = 2000;
 constexpr int Classes = 20;
 const QStringList Months = {"JULI", "AGUSTUS", "SEPTEMBER", "OKTOBER", "NOPEMBER", "DESEMBER",
                             "JANUARI", "FEBRUARI", "MARET", "APRIL", "MEI", "JUNI"};
-
-// Keys of the generated rows: 17 digits like the program's own.
-QString Key(int kind, int number)
-{
-    return QStringLiteral("%1%2").arg(kind).arg(number, 16, 10, QLatin1Char('0'));
-}
-
-QSqlQuery Prepared(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
-    return query;
-}
-
-void Run(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text());
-}
-
-void Exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = Prepared(db, sql);
-    Run(query, values);
-}
 
 // Twelve monthly bills per student, the first half of the year paid.
 void FillSchool(TDM &dm)
@@ -82,11 +55,11 @@ void FillSchool(TDM &dm)
     int billNo = 0;
     for (int s = 0; s < Students; ++s) {
         const QString no = QStringLiteral("26%1").arg(s, 4, 10, QLatin1Char('0'));
-        Run(student, {no, QStringLiteral("Siswa Nomor %1").arg(s + 1)});
-        Run(placement, {Key(4, s), no, Key(2, s % Classes), year});
+        Exec(student, {no, QStringLiteral("Siswa Nomor %1").arg(s + 1)});
+        Exec(placement, {Key(4, s), no, Key(2, s % Classes), year});
         for (int m = 0; m < Months.size(); ++m) {
             const bool paid = m < 6;
-            Run(bill, {Key(5, billNo++), item, Key(4, s), Months.at(m), Months.at(m) + QStringLiteral("-SPP"),
+            Exec(bill, {Key(5, billNo++), item, Key(4, s), Months.at(m), Months.at(m) + QStringLiteral("-SPP"),
                        paid ? QStringLiteral("LUNAS") : QStringLiteral("BELUM LUNAS"), paid ? 150000 : 0});
         }
     }

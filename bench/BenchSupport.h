@@ -1,9 +1,68 @@
 #pragma once
 
-#include "Dialogs.h"
+// What the benchmarks share: generated keys and numbers, statements run bare, and
+// dialogs that say yes, for runs through a window.
 
-// The dialogs of a benchmark run through a window: every question answered Yes,
-// every message let pass; the last one is kept to be printed.
+#include "DatabaseError.h"
+#include "Dialogs.h"
+#include "UDM.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// A key of a generated row: 17 digits like the program's own, without the clock.
+inline QString Key(int kind, qint64 number)
+{
+    return QStringLiteral("%1%2").arg(kind).arg(number, 16, 10, QLatin1Char('0'));
+}
+
+inline QString StudentNo(int student)
+{
+    return QStringLiteral("26%1").arg(student, 5, 10, QLatin1Char('0'));
+}
+
+inline QSqlQuery Prepared(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw DatabaseError(query.lastError().text());
+    return query;
+}
+
+// Runs a prepared statement with positional values.
+inline void Exec(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec())
+        throw DatabaseError(query.lastError().text());
+}
+
+// Runs a statement once: prepared when it has values, else as it is (ANALYZE cannot be prepared).
+inline void Exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    if (!values.isEmpty()) {
+        QSqlQuery query = Prepared(db, sql);
+        Exec(query, values);
+        return;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw DatabaseError(query.lastError().text());
+}
+
+// The first column of the first row of a statement, as a number.
+inline int Count(TDM &dm, const QString &sql)
+{
+    QSqlQuery query(dm.Koneksi());
+    if (!query.exec(sql) || !query.next())
+        throw DatabaseError(query.lastError().text());
+    return query.value(0).toInt();
+}
+
+// Every question answered Yes, every message let pass; the last one is kept to be printed.
 class YesDialogs : public Dialogs
 {
 public:

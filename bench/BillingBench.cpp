@@ -9,10 +9,10 @@
 // With DORVANA_TEST_BACKEND=QPSQL and the DORVANA_TEST_PG* variables of
 // scripts/pg-test-server.sh, it runs on that PostgreSQL server instead of SQLite files.
 
+#include "BenchSupport.h"
 #include "BillChoices.h"
 #include "DatabaseLocation.h"
 #include "Dialogs.h"
-#include "YesDialogs.h"
 #include "Ids.h"
 #include "Schema.h"
 #include "UBilling.h"
@@ -39,31 +39,6 @@ const QStringList Months = {"JANUARI", "FEBRUARI", "MARET",     "APRIL",   "MEI"
 const QStringList OtherMonthlyItems = {"DANA SPP", "KOMPUTER", "EKSKUL"};
 const QStringList OtherItems = {"SERAGAM", "BUKU", "GEDUNG"};
 constexpr int BillsPerStudent = 50;
-
-QString Key(int kind, int number)
-{
-    return QStringLiteral("%1%2").arg(kind).arg(number, 16, 10, QLatin1Char('0'));
-}
-
-QString StudentNo(int student)
-{
-    return QStringLiteral("26%1").arg(student, 5, 10, QLatin1Char('0'));
-}
-
-void Exec(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text());
-}
-
-void Exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw DatabaseError(query.lastError().text());
-}
 
 bool OnServer()
 {
@@ -149,14 +124,6 @@ void Fill(TDM &dm, int students)
             Exec(bill, {Key(5, ++billNo), Key(3, 10 + i), Key(4, s), OtherItems.at(i), OtherItems.at(i)});
     }
     transaction.Commit();
-}
-
-int Count(TDM &dm, const QString &sql)
-{
-    QSqlQuery query(dm.Koneksi());
-    if (!query.exec(sql) || !query.next())
-        throw DatabaseError(query.lastError().text());
-    return query.value(0).toInt();
 }
 
 // ">>" and "Proses BILLING" in the window, as a finance officer bills VII-A its SPP for JUNI.

@@ -3,8 +3,8 @@
 // through the payment window on a database of 10,000 bills and on one of 1,000,000;
 // the indexes should keep the two near each other.
 
+#include "BenchSupport.h"
 #include "Dialogs.h"
-#include "YesDialogs.h"
 #include "Schema.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -28,32 +28,6 @@ constexpr int Samples = 20;
 const QStringList Months = {"JULI", "AGUSTUS", "SEPTEMBER", "OKTOBER", "NOPEMBER", "DESEMBER",
                             "JANUARI", "FEBRUARI", "MARET", "APRIL", "MEI", "JUNI"};
 
-QString Key(int kind, qint64 number)
-{
-    return QStringLiteral("%1%2").arg(kind).arg(number, 16, 10, QLatin1Char('0'));
-}
-
-QString StudentNo(int s)
-{
-    return QStringLiteral("S%1").arg(s, 6, 10, QLatin1Char('0'));
-}
-
-QSqlQuery Prepared(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
-    return query;
-}
-
-void Run(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text());
-}
-
 // Four school years: the older three paid, the active one open from JANUARI on.
 void Fill(TDM &dm, int students)
 {
@@ -64,14 +38,14 @@ void Fill(TDM &dm, int students)
     QStringList years;
     for (int y = 0; y < 4; ++y) {
         years.append(QStringLiteral("%1/%2").arg(2023 + y).arg(2024 + y));
-        Run(year, {Key(1, y), years.last(), y == 3});
+        Exec(year, {Key(1, y), years.last(), y == 3});
     }
     QSqlQuery kelas = Prepared(db, QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES (?, 7, 'VII-A')"));
-    Run(kelas, {Key(2, 0)});
+    Exec(kelas, {Key(2, 0)});
     QSqlQuery item = Prepared(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran,"
                                                  " itemPembayaran) VALUES (?, ?, ?)"));
-    Run(item, {Key(3, 0), QStringLiteral("BULANAN"), QStringLiteral("SPP")});
-    Run(item, {Key(3, 1), QStringLiteral("INSIDENTIL"), QStringLiteral("SERAGAM")});
+    Exec(item, {Key(3, 0), QStringLiteral("BULANAN"), QStringLiteral("SPP")});
+    Exec(item, {Key(3, 1), QStringLiteral("INSIDENTIL"), QStringLiteral("SERAGAM")});
     QSqlQuery student = Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin) VALUES (?, ?, 'L')"));
     QSqlQuery placement = Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran,"
                                                       " flagaktif) VALUES (?, ?, ?, ?, ?)"));
@@ -81,17 +55,17 @@ void Fill(TDM &dm, int students)
                            " BillingTahunAjaran) VALUES (?, ?, ?, ?, ?, 150000, ?, ?, ?, ?, ?, ?)"));
     qint64 billNo = 0;
     for (int s = 0; s < students; ++s) {
-        Run(student, {StudentNo(s), QStringLiteral("Siswa %1").arg(s)});
+        Exec(student, {StudentNo(s), QStringLiteral("Siswa %1").arg(s)});
         for (int y = 0; y < 4; ++y) {
             const QString placementId = Key(4, qint64(s) * 4 + y);
-            Run(placement, {placementId, StudentNo(s), Key(2, 0), Key(1, y), y == 3});
+            Exec(placement, {placementId, StudentNo(s), Key(2, 0), Key(1, y), y == 3});
             const int bills = y < 2 ? 13 : 12;
             for (int b = 0; b < bills; ++b) {
                 const bool monthly = b < 12;
                 const bool paid = y < 3 || b < 6;
                 const QString id = Key(5, billNo++);
                 const QString name = monthly ? Months.at(b) : QStringLiteral("SERAGAM");
-                Run(bill, {id, Key(3, monthly ? 0 : 1), placementId, name,
+                Exec(bill, {id, Key(3, monthly ? 0 : 1), placementId, name,
                            monthly ? name + QStringLiteral("-SPP") : name, paid ? QStringLiteral("LUNAS") : QStringLiteral("BELUM LUNAS"),
                            paid ? 150000 : 0, paid ? id : QString(), paid ? QVariant(QDate(2024 + y, 1, 10)) : QVariant(),
                            paid ? QStringLiteral("TUNAI") : QString(), years.at(y)});

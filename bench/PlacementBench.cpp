@@ -6,8 +6,8 @@
 //   placement-bench [STUDENTS]   (default 2,000 students in two classes of half each,
 //   with 12 monthly bills each; the first class is promoted)
 
+#include "BenchSupport.h"
 #include "Dialogs.h"
-#include "YesDialogs.h"
 #include "Ids.h"
 #include "Schema.h"
 #include "UDM.h"
@@ -25,31 +25,6 @@
 namespace {
 
 constexpr int BillsPerStudent = 12;
-
-QString Key(int kind, int number)
-{
-    return QStringLiteral("%1%2").arg(kind).arg(number, 16, 10, QLatin1Char('0'));
-}
-
-QString StudentNo(int student)
-{
-    return QStringLiteral("26%1").arg(student, 5, 10, QLatin1Char('0'));
-}
-
-void Exec(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text());
-}
-
-void Exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw DatabaseError(query.lastError().text());
-}
 
 // Last year's placements of every student, half in VII-A and half in VII-B, and this year active.
 void Fill(TDM &dm, int students)
@@ -83,14 +58,6 @@ void Fill(TDM &dm, int students)
         }
     }
     transaction.Commit();
-}
-
-int Count(TDM &dm, const QString &sql)
-{
-    QSqlQuery query(dm.Koneksi());
-    if (!query.exec(sql) || !query.next())
-        throw DatabaseError(query.lastError().text());
-    return query.value(0).toInt();
 }
 
 // ">>" and "Proses Mutasi" in the window, as a user promotes VII-A into VIII-A.
