@@ -1,13 +1,7 @@
-#include "CoreWindows.h"
 #include "Log.h"
 #include "ProgramLook.h"
-#include "MaintenanceWindows.h"
-#include "MasterDataWindows.h"
-#include "ReportWindows.h"
 #include "NewDatabase.h"
-#include "PlacementWindows.h"
-#include "BillingWindows.h"
-#include "PaymentWindows.h"
+#include "ProgramWindows.h"
 #include "ReportServices.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -141,13 +135,7 @@ int RunWindows(int &argc, char **argv)
     Log::Install(Log::DefaultPath());
     ProgramLook::Apply();
     InstallReportServices();
-    RegisterCoreWindows();
-    RegisterMasterDataWindows();
-    RegisterPlacementWindows();
-    RegisterBillingWindows();
-    RegisterPaymentWindows();
-    RegisterMaintenanceWindows();
-    RegisterReportWindows();
+    RegisterProgramWindows();
     TDMReport reportModule;
     TDM dataModule;
     DM = &dataModule;

@@ -1,15 +1,9 @@
 #include "TestUi.h"
 
-#include "CoreWindows.h"
 #include "Dialogs.h"
 #include "Driver.h"
 #include "IndonesianQtTexts.h"
-#include "MaintenanceWindows.h"
-#include "MasterDataWindows.h"
-#include "PlacementWindows.h"
-#include "BillingWindows.h"
-#include "PaymentWindows.h"
-#include "ReportWindows.h"
+#include "ProgramWindows.h"
 #include "MenuItems.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
@@ -160,13 +154,7 @@ std::unique_ptr<QDialog> OpenPrintDialog(QPrinter &printer)
 void TestUi::initTestCase()
 {
     QVERIFY(InstallIndonesianQtTexts());
-    RegisterCoreWindows();
-    RegisterMasterDataWindows();
-    RegisterMaintenanceWindows();
-    RegisterReportWindows();
-    RegisterPlacementWindows();
-    RegisterBillingWindows();
-    RegisterPaymentWindows();
+    RegisterProgramWindows();
 }
 
 void TestUi::windowsShowNoEnglish_data()

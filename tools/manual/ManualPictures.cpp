@@ -9,13 +9,7 @@
 
 #include "Artwork.h"
 #include "Clock.h"
-#include "CoreWindows.h"
-#include "MaintenanceWindows.h"
-#include "MasterDataWindows.h"
-#include "PlacementWindows.h"
-#include "BillingWindows.h"
-#include "PaymentWindows.h"
-#include "ReportWindows.h"
+#include "ProgramWindows.h"
 #include "ProgramLook.h"
 #include "ReportServices.h"
 #include "UDM.h"
@@ -282,13 +276,7 @@ int main(int argc, char **argv)
     }
     FixedClock clock(PictureTime);
     Clock::Install(&clock);
-    RegisterCoreWindows();
-    RegisterMasterDataWindows();
-    RegisterMaintenanceWindows();
-    RegisterReportWindows();
-    RegisterPlacementWindows();
-    RegisterBillingWindows();
-    RegisterPaymentWindows();
+    RegisterProgramWindows();
     InstallReportServices();
     TDMReport reports;
     TDM dataModule;

@@ -1,16 +1,10 @@
 // Pictures of the program's windows as a user sees them, filled from a database,
 // for the user manual and for looking at what was built.
 
-#include "CoreWindows.h"
 #include "Dialogs.h"
 #include "Log.h"
 #include "ProgramLook.h"
-#include "MaintenanceWindows.h"
-#include "MasterDataWindows.h"
-#include "PlacementWindows.h"
-#include "BillingWindows.h"
-#include "PaymentWindows.h"
-#include "ReportWindows.h"
+#include "ProgramWindows.h"
 #include "MenuItems.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -66,13 +60,7 @@ int main(int argc, char **argv)
         err << "Pemakaian: screenshots FOLDER_HASIL [DATABASE]\n";
         return 2;
     }
-    RegisterCoreWindows();
-    RegisterMasterDataWindows();
-    RegisterMaintenanceWindows();
-    RegisterReportWindows();
-    RegisterPlacementWindows();
-    RegisterBillingWindows();
-    RegisterPaymentWindows();
+    RegisterProgramWindows();
     TDMReport reports;
     TDM dataModule;
     DM = &dataModule;
