@@ -2,6 +2,8 @@
 
 #include "Money.h"
 
+#include "OtherDesk.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -79,5 +81,4 @@ QStringList Listed(QWidget *window, const QString &grid, int column = 1);
 // The second desk of a test, run as a process of its own: it opens the bill window
 // on the database given, chooses SPP for JULI, says "siap", and on the next line of
 // its input bills the students the first desk picked, then prints what it was shown.
-inline constexpr char OtherDeskArgument[] = "--meja-lain";
 int RunOtherDesk(int argc, char **argv);

@@ -3,6 +3,7 @@
 #include "BillChoices.h"
 #include "BillingWindows.h"
 #include "Driver.h"
+#include "OtherDesk.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
 #include "UBilling.h"
@@ -313,24 +314,21 @@ void TestBilling::billingTwoDesksBillEachStudentOnce()
                      school.viiA, school.ganjil);
 
     QProcess other;
-    other.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(OtherDeskArgument), world.DatabasePath()});
-    QVERIFY(other.waitForStarted());
-    while (!other.canReadLine())
-        QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
-    QCOMPARE(other.readLine().trimmed(), QByteArray("siap"));
+    StartOtherDesk(other, world.DatabasePath());
+    if (QTest::currentTestFailed())
+        return;
 
     TFrmBilling window;
     ShowActive(&window);
     Driver ui(&window, world.dialogs);
     ui.Run({"CBRincian=SPP", "CBBulan=JULI", "EBesarPembayaran=150.000", "btnleftall"});
     QCOMPARE(PickCount(world), Students);
-    other.write("jalan\n");
-    QVERIFY(other.waitForBytesWritten());
+    LetOtherDeskGo(other);
     ui.Click(QStringLiteral("BtnProses"));
-    QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(120000));
-    QCOMPARE(other.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(other.exitCode(), 0);
-    const QString otherShown = QString::fromUtf8(other.readAllStandardOutput());
+    QString otherShown;
+    FinishOtherDesk(other, otherShown);
+    if (QTest::currentTestFailed())
+        return;
 
     // Each student was billed by one desk and found billed by the other.
     const QRegularExpression counts(QStringLiteral("Billing baru dibuat: (\\d+) siswa\\s+"
@@ -346,28 +344,15 @@ void TestBilling::billingTwoDesksBillEachStudentOnce()
 
 int RunOtherDesk(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (argc < 3)
-        return 2;
-    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
-    FakeDialogs dialogs;
-    Dialogs::Install(&dialogs);
-    // An hour after the first desk's test clock, so that the two desks draw different keys.
-    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
-    Clock::Install(&clock);
-    TDM dm;
-    if (!dm.ConnectDatabase(QString::fromLocal8Bit(argv[2])))
+    OtherDeskSide desk(argc, argv);
+    if (!desk.Connected())
         return 1;
-    DM = &dm;
     TFrmBilling window;
     window.show();
-    Driver(&window, dialogs).Run({"CBRincian=SPP", "CBBulan=JULI", "EBesarPembayaran=150.000"});
-    QTextStream out(stdout);
-    out << "siap" << Qt::endl;
-    QTextStream(stdin).readLine();
+    Driver(&window, desk.dialogs).Run({"CBRincian=SPP", "CBBulan=JULI", "EBesarPembayaran=150.000"});
+    desk.WaitForTheFirstDesk();
     window.LoadSelectedList();
     window.BtnProses->click();
-    for (const QString &shown : ShownWithKinds(dialogs))
-        out << QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+    desk.PrintShown();
     return 0;
 }

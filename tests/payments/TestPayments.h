@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OtherDesk.h"
+
 #include <QObject>
 
 class TestPayments : public QObject
@@ -56,5 +58,4 @@ private slots:
 
 // A desk of the several-desks test, run as a process of its own: it pays, says
 // "selesai" and prints what it counted.
-inline constexpr char OtherDeskArgument[] = "--meja-lain";
 int RunOtherDesk(int argc, char **argv);

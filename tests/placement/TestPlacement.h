@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OtherDesk.h"
+
 #include <QObject>
 
 class TestPlacement : public QObject
@@ -33,5 +35,4 @@ private slots:
 // The second desk of a test, run as a process of its own: it opens the placement
 // window on the database given, says "siap", and on the next line of its input
 // promotes the students the first desk picked, then prints what it was shown.
-inline constexpr char OtherDeskArgument[] = "--meja-lain";
 int RunOtherDesk(int argc, char **argv);

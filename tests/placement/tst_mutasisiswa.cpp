@@ -1,6 +1,7 @@
 #include "TestPlacement.h"
 
 #include "Driver.h"
+#include "OtherDesk.h"
 #include "PlacementWindows.h"
 #include "TestSupport.h"
 #include "UMutasiSiswa.h"
@@ -473,26 +474,22 @@ void TestPlacement::mutasiTwoDesksPromoteEachStudentOnce()
                      school.viiA, school.lastYear);
 
     QProcess other;
-    other.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(OtherDeskArgument), world.DatabasePath()});
-    QVERIFY(other.waitForStarted());
-    while (!other.canReadLine())
-        QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
-    QCOMPARE(other.readLine().trimmed(), QByteArray("siap"));
+    StartOtherDesk(other, world.DatabasePath());
+    if (QTest::currentTestFailed())
+        return;
 
     TFrmMutasiSiswa window;
     ShowActive(&window);
     Driver ui(&window, world.dialogs);
     ui.Click(QStringLiteral("btnleftall"));
     QCOMPARE(PickCount(world), Students);
-    other.write("jalan\n");
-    QVERIFY(other.waitForBytesWritten());
+    LetOtherDeskGo(other);
     ui.Click(QStringLiteral("BtnProses"));
-    // The run lets events through, so the other desk may have been seen to finish already.
-    QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(120000));
-    QCOMPARE(other.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(other.exitCode(), 0);
-    const QStringList otherShown = QString::fromUtf8(other.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QString otherOutput;
+    FinishOtherDesk(other, otherOutput);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList otherShown = otherOutput.split(QLatin1Char('\n'));
 
     // Each student was promoted by one desk and refused by the other.
     const int refusedHere = ShownWithKinds(world.dialogs).filter(SecondMove).size();
@@ -512,27 +509,14 @@ void TestPlacement::mutasiTwoDesksPromoteEachStudentOnce()
 
 int RunOtherDesk(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (argc < 3)
-        return 2;
-    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
-    FakeDialogs dialogs;
-    Dialogs::Install(&dialogs);
-    // An hour after the first desk's test clock, so that the two desks draw different keys.
-    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
-    Clock::Install(&clock);
-    TDM dm;
-    if (!dm.ConnectDatabase(QString::fromLocal8Bit(argv[2])))
+    OtherDeskSide desk(argc, argv);
+    if (!desk.Connected())
         return 1;
-    DM = &dm;
     TFrmMutasiSiswa window;
     window.show();
-    QTextStream out(stdout);
-    out << "siap" << Qt::endl;
-    QTextStream(stdin).readLine();
+    desk.WaitForTheFirstDesk();
     window.LoadSelectedList();
     window.BtnProses->click();
-    for (const QString &shown : ShownWithKinds(dialogs))
-        out << QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+    desk.PrintShown();
     return 0;
 }
