@@ -2,6 +2,7 @@
 
 #include "KeyNavigation.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 
@@ -20,4 +21,20 @@ inline QPushButton *MakeButton(const QString &name, const QString &caption, int 
     button->setMinimumWidth(minimumWidth);
     PressOnEnter(button);
     return button;
+}
+
+// An edit that shows a value the user reads but does not type.
+inline QLineEdit *ReadOnlyEdit(const QString &name)
+{
+    auto *edit = Named(new QLineEdit, name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+// An edit that takes no more characters than its column holds.
+inline QLineEdit *LimitedEdit(const QString &name, int maxLength)
+{
+    auto *edit = Named(new QLineEdit, name);
+    edit->setMaxLength(maxLength);
+    return edit;
 }

@@ -1,6 +1,7 @@
 #include "UBank.h"
 
 #include "Dialogs.h"
+#include "Widgets.h"
 #include "UDM.h"
 
 #include <QGroupBox>
@@ -29,19 +30,11 @@ TFrmMasterData::Setup BankSetup()
     return setup;
 }
 
-QLineEdit *NewEdit(const QString &name, int maxLength)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 } // namespace
 
 TFrmBank::TFrmBank(QWidget *parent)
-    : TFrmMasterData(BankSetup(), parent), Ebank(NewEdit(QStringLiteral("Ebank"), 100)),
-      ERekening(NewEdit(QStringLiteral("ERekening"), 50)), Eketerangan(NewEdit(QStringLiteral("Eketerangan"), 200))
+    : TFrmMasterData(BankSetup(), parent), Ebank(LimitedEdit(QStringLiteral("Ebank"), 100)),
+      ERekening(LimitedEdit(QStringLiteral("ERekening"), 50)), Eketerangan(LimitedEdit(QStringLiteral("Eketerangan"), 200))
 {
     AddField(QStringLiteral("Nama Bank "), Ebank, true);
     AddField(QStringLiteral("No Rekening "), ERekening, false);

@@ -66,13 +66,6 @@ const QStringList Religions = {
 // Shown as an empty date: the birth date of a student who has none stored.
 const QDate NoDate(1900, 1, 1);
 
-QLineEdit *NewEdit(const QString &name, int maxLength)
-{
-    auto *edit = Named(new QLineEdit, name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QComboBox *NewEditableCombo(const QString &name, const QStringList &items, int maxLength)
 {
     auto *combo = Named(new QComboBox, name);
@@ -96,18 +89,18 @@ int Count(const QString &sql, const QString &noInduk)
 } // namespace
 
 TFrmSiswa::TFrmSiswa(QWidget *parent)
-    : TFrmMasterData(SiswaSetup(), parent), etahunajaran(NewEdit(QStringLiteral("etahunajaran"), 30)),
+    : TFrmMasterData(SiswaSetup(), parent), etahunajaran(LimitedEdit(QStringLiteral("etahunajaran"), 30)),
       Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
-      ENoinduk(NewEdit(QStringLiteral("ENoinduk"), NewStudent::NoIndukLength)),
-      Enama(NewEdit(QStringLiteral("Enama"), NewStudent::NamaLength)),
-      Enisn(NewEdit(QStringLiteral("Enisn"), NewStudent::NisnLength)),
+      ENoinduk(LimitedEdit(QStringLiteral("ENoinduk"), NewStudent::NoIndukLength)),
+      Enama(LimitedEdit(QStringLiteral("Enama"), NewStudent::NamaLength)),
+      Enisn(LimitedEdit(QStringLiteral("Enisn"), NewStudent::NisnLength)),
       CBJenisKelamin(NewEditableCombo(QStringLiteral("CBJenisKelamin"), {QStringLiteral("P"), QStringLiteral("L")}, 10)),
-      Etempat(NewEdit(QStringLiteral("Etempat"), NewStudent::TempatLahirLength)),
+      Etempat(LimitedEdit(QStringLiteral("Etempat"), NewStudent::TempatLahirLength)),
       Dtptgl(Named(new QDateEdit, QStringLiteral("Dtptgl"))),
       CbAgama(NewEditableCombo(QStringLiteral("CbAgama"), Religions, NewStudent::AgamaLength)),
       Ealamat(Named(new QPlainTextEdit, QStringLiteral("Ealamat"))),
-      Ewali(NewEdit(QStringLiteral("Ewali"), NewStudent::WaliLength)),
-      ETelp(NewEdit(QStringLiteral("ETelp"), NewStudent::TelpLength)),
+      Ewali(LimitedEdit(QStringLiteral("Ewali"), NewStudent::WaliLength)),
+      ETelp(LimitedEdit(QStringLiteral("ETelp"), NewStudent::TelpLength)),
       Foto(new PictureBox(QStringLiteral("Foto"), QSize(104, 130))),
       SpeedButton1(MakeButton(QStringLiteral("SpeedButton1"), QStringLiteral("Cari Foto"))),
       RBsatu(Named(new QRadioButton(QStringLiteral("Cetak Satu Kartu")), QStringLiteral("RBsatu"))),

@@ -63,13 +63,6 @@ QStringList Sentences(const PaymentCorrection::Counts &counts, bool planned)
     return lines;
 }
 
-QLineEdit *ShownEdit(const QString &name)
-{
-    auto *edit = Named(new QLineEdit, name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -205,7 +198,7 @@ TFrmKoreksi::TFrmKoreksi(QWidget *parent)
       GrData(Named(new QTableView, QStringLiteral("GrData"))),
       lbjml(Named(new QLabel(CountText.arg(0)), QStringLiteral("lbjml"))),
       GBCari(Named(new QGroupBox, QStringLiteral("GBCari"))), ENoInduk(Named(new QLineEdit, QStringLiteral("ENoInduk"))),
-      ENama(ShownEdit(QStringLiteral("ENama"))), EKelas(ShownEdit(QStringLiteral("EKelas"))),
+      ENama(ReadOnlyEdit(QStringLiteral("ENama"))), EKelas(ReadOnlyEdit(QStringLiteral("EKelas"))),
       GBData(Named(new QGroupBox(QStringLiteral("Data Siswa")), QStringLiteral("GBData"))),
       EJenis(Named(new QLineEdit, QStringLiteral("EJenis"))),
       ENamaBilling(Named(new QLineEdit, QStringLiteral("ENamaBilling"))),

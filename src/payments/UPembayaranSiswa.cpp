@@ -100,13 +100,6 @@ TApEdit *MoneyEdit(const QString &name)
     return edit;
 }
 
-QLineEdit *ShownEdit(const QString &name)
-{
-    auto *edit = Named(new QLineEdit, name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -323,14 +316,14 @@ TFrmPembayaranSiswa::TFrmPembayaranSiswa(QWidget *parent)
       RBTunai(Named(new QRadioButton(QStringLiteral("TUNAI")), QStringLiteral("RBTunai"))),
       RBBank(Named(new QRadioButton(QStringLiteral("BANK")), QStringLiteral("RBBank"))),
       CBBank(Named(new QComboBox, QStringLiteral("CBBank"))), GBCari(Named(new QGroupBox, QStringLiteral("GBCari"))),
-      ENoInduk(Named(new QLineEdit, QStringLiteral("ENoInduk"))), ENama(ShownEdit(QStringLiteral("ENama"))),
-      EKelas(ShownEdit(QStringLiteral("EKelas"))), BtnCari(MakeButton(QStringLiteral("BtnCari"), QStringLiteral("CARI"))),
+      ENoInduk(Named(new QLineEdit, QStringLiteral("ENoInduk"))), ENama(ReadOnlyEdit(QStringLiteral("ENama"))),
+      EKelas(ReadOnlyEdit(QStringLiteral("EKelas"))), BtnCari(MakeButton(QStringLiteral("BtnCari"), QStringLiteral("CARI"))),
       GBBilling(Named(new QGroupBox(QStringLiteral("Data BILLING Siswa")), QStringLiteral("GBBilling"))),
       GridTunggakan(Named(new QTableView, QStringLiteral("GridTunggakan"))),
       LJml(Named(new QLabel(CountText.arg(0)), QStringLiteral("LJml"))),
       GBData(Named(new QGroupBox(QStringLiteral("Data Siswa")), QStringLiteral("GBData"))),
-      EJenis(ShownEdit(QStringLiteral("EJenis"))), ENamaBilling(ShownEdit(QStringLiteral("ENamaBilling"))),
-      Etahun(ShownEdit(QStringLiteral("Etahun"))), EBesar(MoneyEdit(QStringLiteral("EBesar"))),
+      EJenis(ReadOnlyEdit(QStringLiteral("EJenis"))), ENamaBilling(ReadOnlyEdit(QStringLiteral("ENamaBilling"))),
+      Etahun(ReadOnlyEdit(QStringLiteral("Etahun"))), EBesar(MoneyEdit(QStringLiteral("EBesar"))),
       EJumlah(MoneyEdit(QStringLiteral("EJumlah"))),
       LAngsuran(Named(new QLabel(QStringLiteral("Angsuran Ke")), QStringLiteral("LAngsuran"))),
       EAngsuran(MoneyEdit(QStringLiteral("EAngsuran"))),

@@ -33,13 +33,6 @@ const QString GoneMeanwhileText =
     QStringLiteral("Siswa ini sudah tidak aktif lagi di kelas ini (mungkin baru saja diproses di komputer lain). "
                    "Daftar siswa dimuat ulang.");
 
-QLineEdit *ReadOnlyEdit(const QString &name)
-{
-    auto *edit = Named(new QLineEdit, name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 QGroupBox *Box(const QString &name, const QString &title = QString())
 {
     return Named(new QGroupBox(title), name);
