@@ -3,14 +3,13 @@
 #include "DatabaseError.h"
 #include "UDM.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QWidget>
 
 Q_LOGGING_CATEGORY(lcDatabase, "dorvana.database")
 
@@ -75,15 +74,17 @@ QString OneLine(QString text)
     return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified();
 }
 
+// The window layer names the window in front; the log itself knows no window.
+std::function<QString()> &WindowNamer()
+{
+    static std::function<QString()> namer;
+    return namer;
+}
+
 QString CurrentWindow()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return QString();
-    if (const QWidget *window = QApplication::activeModalWidget())
-        return window->objectName();
-    if (const QWidget *window = QApplication::activeWindow())
-        return window->objectName();
-    return QString();
+    const std::function<QString()> &namer = WindowNamer();
+    return namer ? namer() : QString();
 }
 
 } // namespace
@@ -116,6 +117,11 @@ QString Log::FilePath()
 {
     const QMutexLocker lock(&mutex);
     return logPath;
+}
+
+void Log::SetWindowNamer(std::function<QString()> namer)
+{
+    WindowNamer() = std::move(namer);
 }
 
 void Log::Caught(const std::exception &error)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
@@ -21,6 +22,9 @@ void Install(const QString &path, qint64 limitBytes = 2 * 1024 * 1024);
 void Uninstall();
 // The file being written, or an empty text when none.
 QString FilePath();
+
+// How the window in front is named in the log; set by the window layer.
+void SetWindowNamer(std::function<QString()> namer);
 
 // Writes a caught error; a DatabaseError with its kind, data set and statement.
 void Caught(const std::exception &error);

@@ -32,6 +32,7 @@ private slots:
     // money helpers
     void parseMoney_data();
     void parseMoney();
+    void moneyArithmeticRefusesToWrap();
     void formatMoney_data();
     void formatMoney();
     void numberToWords_data();

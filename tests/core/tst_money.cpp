@@ -22,18 +22,30 @@ void TestCore::parseMoney_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("amount");
-    QTest::newRow("rupiah with grouping") << "Rp 1.250.000" << qint64(1250000);
-    QTest::newRow("rupiah 1.5 million") << "Rp 1.500.000" << qint64(1500000);
-    QTest::newRow("decimal comma dropped") << "12,5" << qint64(125);
-    QTest::newRow("comma as group") << "1,5" << qint64(15);
-    QTest::newRow("percent") << "10%" << qint64(10);
-    QTest::newRow("small letters rp") << "rp500" << qint64(500);
-    QTest::newRow("RP in capitals") << "RP 2.000" << qint64(2000);
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("letters") << "abc" << qint64(0);
-    QTest::newRow("two signs") << "--5" << qint64(0);
-    QTest::newRow("negative") << "-7.500" << qint64(-7500);
-    QTest::newRow("large") << "9.876.543.210.123" << qint64(9876543210123LL);
+    QTest::addColumn<int>("problem");
+    const int ok = int(MoneyProblem::None);
+    QTest::newRow("rupiah with grouping") << "Rp 1.250.000" << qint64(1250000) << ok;
+    QTest::newRow("plain digits") << "1500000" << qint64(1500000) << ok;
+    QTest::newRow("zero cents are whole rupiah") << "1.500.000,00" << qint64(1500000) << ok;
+    QTest::newRow("one zero after the comma") << "2.000,0" << qint64(2000) << ok;
+    QTest::newRow("small letters rp") << "rp500" << qint64(500) << ok;
+    QTest::newRow("RP in capitals") << "RP 2.000" << qint64(2000) << ok;
+    QTest::newRow("blanks around") << "  75.000 " << qint64(75000) << ok;
+    QTest::newRow("empty is nothing") << "" << qint64(0) << ok;
+    QTest::newRow("the largest") << "999.999.999.999" << qint64(999999999999LL) << ok;
+    QTest::newRow("cents") << "12,5" << qint64(0) << int(MoneyProblem::Fraction);
+    QTest::newRow("cents after grouping") << "1.500.000,50" << qint64(0) << int(MoneyProblem::Fraction);
+    QTest::newRow("comma alone") << "1.000," << qint64(0) << int(MoneyProblem::Fraction);
+    QTest::newRow("letters") << "abc" << qint64(0) << int(MoneyProblem::NotANumber);
+    QTest::newRow("letters after digits") << "12a" << qint64(0) << int(MoneyProblem::NotANumber);
+    QTest::newRow("percent") << "10%" << qint64(0) << int(MoneyProblem::NotANumber);
+    QTest::newRow("two signs") << "--5" << qint64(0) << int(MoneyProblem::NotANumber);
+    QTest::newRow("minus alone") << "-" << qint64(0) << int(MoneyProblem::NotANumber);
+    QTest::newRow("negative") << "-7.500" << qint64(0) << int(MoneyProblem::Negative);
+    QTest::newRow("one above the largest") << "1.000.000.000.000" << qint64(0) << int(MoneyProblem::TooLarge);
+    QTest::newRow("beyond 64 bits") << "1.000.000.000.000.000.000.000" << qint64(0) << int(MoneyProblem::TooLarge);
+    QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0661\u0662") << qint64(0)
+                                         << int(MoneyProblem::NotANumber);
 }
 
 void TestCore::parseMoney()
@@ -41,7 +53,21 @@ void TestCore::parseMoney()
     PinIndonesian();
     QFETCH(QString, text);
     QFETCH(qint64, amount);
-    QCOMPARE(ParseMoney(text), amount);
+    QFETCH(int, problem);
+    const MoneyInput input = ParseMoney(text);
+    QCOMPARE(int(input.problem), problem);
+    QCOMPARE(input.amount, amount);
+    QCOMPARE(MoneyProblemText(input.problem, QStringLiteral("Jumlah")).isEmpty(), input.Ok());
+}
+
+void TestCore::moneyArithmeticRefusesToWrap()
+{
+    QCOMPARE(AddMoney(MaxMoney, MaxMoney), 2 * MaxMoney);
+    QCOMPARE(MultiplyMoney(MaxMoney, 1000), MaxMoney * 1000);
+    const Money top = std::numeric_limits<Money>::max();
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, AddMoney(top, 1));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, AddMoney(-top, -2));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, MultiplyMoney(top / 2, 3));
 }
 
 void TestCore::formatMoney_data()
@@ -55,7 +81,9 @@ void TestCore::formatMoney_data()
     QTest::newRow("million and a half") << "1500000" << "1.500.000";
     QTest::newRow("already grouped") << "1.500.000" << "1.500.000";
     QTest::newRow("grouped while typing") << "1.50000" << "150.000";
-    QTest::newRow("comma dropped") << "12,5" << "125";
+    QTest::newRow("cents kept for the reader to refuse") << "12,5" << "12,5";
+    QTest::newRow("zero cents kept") << "1500000,00" << "1.500.000,00";
+    QTest::newRow("too large still grouped") << "1000000000000" << "1.000.000.000.000";
     QTest::newRow("below a thousand") << "999" << "999";
     QTest::newRow("negative") << "-25000" << "-25.000";
 }

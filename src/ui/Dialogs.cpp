@@ -31,6 +31,20 @@ QString Title()
     return QStringLiteral("Aplikasi Pembayaran Sekolah Dorvana");
 }
 
+// The log names the window in front with each caught error.
+const bool windowNamed = [] {
+    Log::SetWindowNamer([]() -> QString {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return QString();
+        if (const QWidget *window = QApplication::activeModalWidget())
+            return window->objectName();
+        if (const QWidget *window = QApplication::activeWindow())
+            return window->objectName();
+        return QString();
+    });
+    return true;
+}();
+
 // Qt's own file dialog rather than the desktop's, so that it speaks the program's Indonesian.
 const QFileDialog::Options FileDialogOptions = QFileDialog::DontUseNativeDialog;
 } // namespace
