@@ -320,7 +320,7 @@ bool TFrmBilling::ReadOrder(BillOrder &order)
     order.year = Choices->etahunajaran->text();
     order.kind = Choices->Kind();
     order.month = Choices->Month().trimmed();
-    order.amount = ParseMoney(EBesarPembayaran->text());
+    order.amount = ParseMoney(EBesarPembayaran->text()).amount;
     if (!Choices->ItemId().isEmpty()) {
         DataSet &q = DM->AJenisPembayaran;
         q.Clear();
