@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -225,6 +226,22 @@ void DataSet::Refresh()
     Open();
     if (recNo > 1)
         SetRecNo(qMin(recNo, rowCount_));
+}
+
+void DataSet::TakeOver(DataSet &opened)
+{
+    lines_ = std::exchange(opened.lines_, {});
+    params_ = std::exchange(opened.params_, {});
+    fieldNames_ = std::exchange(opened.fieldNames_, {});
+    fieldIndex_ = std::exchange(opened.fieldIndex_, {});
+    cells_ = std::exchange(opened.cells_, {});
+    rowCount_ = opened.rowCount_;
+    active_ = opened.active_;
+    current_ = 0;
+    eof_ = rowCount_ == 0;
+    opened.Close();
+    emit RowsReset();
+    emit CurrentChanged(RecNo());
 }
 
 void DataSet::Close()

@@ -67,6 +67,10 @@ public:
     // Runs the statement again with the same parameters, keeping the current record number where it can.
     void Refresh();
     void Close();
+    // Takes another data set's statement, parameters and rows, as if this one had been
+    // opened with them; the other is left closed. A list read on the side replaces
+    // the shown rows this way only once every row was read.
+    void TakeOver(DataSet &opened);
     // Runs a statement that returns no rows; the number of rows it changed.
     int ExecSQL();
     bool Active() const { return active_; }

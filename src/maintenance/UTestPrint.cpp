@@ -82,7 +82,7 @@ TFrmTestPrint::TFrmTestPrint(QWidget *parent)
 
 void TFrmTestPrint::BtnSimpanClick()
 {
-    RunSwallowed([] { DMReport->ShowReport(QStringLiteral("TesPrint")); });
+    RunGuarded([] { DMReport->ShowReport(QStringLiteral("TesPrint")); });
 }
 
 void TFrmTestPrint::Button1Click()

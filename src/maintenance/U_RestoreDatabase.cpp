@@ -151,7 +151,7 @@ void TFrmRestoreDatabase::BtnConnectClick()
                         + StateAfterFailure(location));
         return;
     }
-    RunSwallowed([] { DM->ActiveYear.Refresh(); });
+    RunGuarded([] { DM->ActiveYear.Refresh(); });
     LblDatabase->setText(BackupRestore::DatabaseInUseText());
     dialogs().Message(QStringLiteral("Restore Database Berhasil !\n\nData diambil dari:\n") + shown
                       + QStringLiteral("\n\nDatabase sebelum restore disimpan sebagai:\n")

@@ -1,6 +1,7 @@
 #include "UBank.h"
 
 #include "Dialogs.h"
+#include "GridBinding.h"
 #include "Widgets.h"
 #include "UDM.h"
 
@@ -45,13 +46,13 @@ TFrmBank::TFrmBank(QWidget *parent)
 
 void TFrmBank::LoadBanks()
 {
-    DataSet &q = DM->ABank;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT * FROM tblBank"));
-    q.Add(QStringLiteral("WHERE NamaBank like :k"));
-    q.Add(QStringLiteral("ORDER BY NamaBank ASC"));
-    q.ParamByName(QStringLiteral("k"), SearchPattern());
-    q.Open();
+    ReadListInto(DM->ABank, [this](DataSet &q) {
+        q.Clear();
+        q.Add(QStringLiteral("SELECT * FROM tblBank"));
+        q.Add(QStringLiteral("WHERE NamaBank like :k"));
+        q.Add(QStringLiteral("ORDER BY NamaBank ASC"));
+        q.ParamByName(QStringLiteral("k"), SearchPattern());
+    });
     ShowCount();
 }
 

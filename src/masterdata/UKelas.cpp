@@ -1,6 +1,7 @@
 #include "UKelas.h"
 
 #include "Dialogs.h"
+#include "GridBinding.h"
 
 #include "UDM.h"
 #include "U_ApEdit.h"
@@ -67,13 +68,13 @@ TFrmKelas::TFrmKelas(QWidget *parent)
 
 void TFrmKelas::LoadClasses()
 {
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT * FROM tblkelas"));
-    q.Add(QStringLiteral("WHERE kelas like :k"));
-    q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
-    q.ParamByName(QStringLiteral("k"), SearchPattern());
-    q.Open();
+    ReadListInto(DM->AKelas, [this](DataSet &q) {
+        q.Clear();
+        q.Add(QStringLiteral("SELECT * FROM tblkelas"));
+        q.Add(QStringLiteral("WHERE kelas like :k"));
+        q.Add(QStringLiteral("ORDER BY tingkat,kelas"));
+        q.ParamByName(QStringLiteral("k"), SearchPattern());
+    });
     ShowCount();
 }
 

@@ -120,7 +120,7 @@ void TFrmMasterData::ConnectEvents()
     connect(BtnHapus, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnHapusClick));
     connect(BtnKeluar, &QPushButton::clicked, this, Guarded(this, &TFrmMasterData::BtnKeluarClick));
     connect(GrData, &QTableView::clicked, this, Guarded(this, &TFrmMasterData::GrDataCellClick));
-    connect(ESearch, &QLineEdit::textChanged, this, [this] { RunSwallowed([this] { LoadList(); }); });
+    connect(ESearch, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { LoadList(); }); });
 }
 
 void TFrmMasterData::AddField(const QString &label, QWidget *field, bool required)
@@ -258,7 +258,7 @@ void TFrmMasterData::ResetForm()
 {
     SetMode(EditMode::View);
     ClearFields();
-    RunSwallowed([this] { LoadList(); });
+    RunGuarded([this] { LoadList(); });
 }
 
 void TFrmMasterData::BtnTambahClick()

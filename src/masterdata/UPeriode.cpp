@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "GridBinding.h"
 #include "UDM.h"
 #include "Widgets.h"
 
@@ -93,6 +94,7 @@ TFrmPeriode::TFrmPeriode(QWidget *parent)
 
 void TFrmPeriode::FormShow()
 {
+    // A database that cannot be read is told by the list read just below; the label waits.
     RunSwallowed([this] { ShowActiveYearLabel(DM->ActiveYear.Read()); });
     ResetForm();
     CBSemester->setCurrentIndex(0);
@@ -102,12 +104,12 @@ void TFrmPeriode::FormShow()
 
 void TFrmPeriode::LoadYears()
 {
-    DataSet &q = DM->APeriode;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT * FROM tblTahunAjaran"));
-    q.Add(QStringLiteral("WHERE TahunAjaran like:p ORDER BY aktif DESC"));
-    q.ParamByName(QStringLiteral("p"), SearchPattern());
-    q.Open();
+    ReadListInto(DM->APeriode, [this](DataSet &q) {
+        q.Clear();
+        q.Add(QStringLiteral("SELECT * FROM tblTahunAjaran"));
+        q.Add(QStringLiteral("WHERE TahunAjaran like:p ORDER BY aktif DESC"));
+        q.ParamByName(QStringLiteral("p"), SearchPattern());
+    });
     ShowCount();
 }
 
@@ -140,6 +142,7 @@ void TFrmPeriode::GrDataCellClick()
 bool TFrmPeriode::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == GrData && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        // Only the rows already read are shown: the arrow keys never reach the database.
         RunSwallowed([this] { ShowSelectedYear(); });
     return TFrmMasterData::eventFilter(watched, event);
 }
@@ -190,7 +193,7 @@ void TFrmPeriode::UpdateYear()
         true);
     FinishWrite(written, ChangedText, RefusedText);
     if (written == WriteOutcome::Done)
-        RunSwallowed([] { DM->ActiveYear.Refresh(); });
+        RunGuarded([] { DM->ActiveYear.Refresh(); });
 }
 
 QString TFrmPeriode::RowName() const
@@ -212,7 +215,7 @@ int TFrmPeriode::DeleteRecord()
 void TFrmPeriode::AfterDelete(WriteOutcome outcome)
 {
     if (outcome == WriteOutcome::Done) {
-        RunSwallowed([this] {
+        RunGuarded([this] {
             LoadYears();
             DM->ActiveYear.Refresh();
         });
@@ -249,7 +252,7 @@ void TFrmPeriode::BtnSetAktifClick()
         dialogs().Message(NothingChosenText);
         return;
     }
-    RunSwallowed([this] {
+    RunGuarded([this] {
         const ActiveYearLookup::Year year = DM->ActiveYear.Refresh();
         ShowActiveYearLabel(year);
         LoadYears();

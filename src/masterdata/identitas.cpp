@@ -191,7 +191,7 @@ void TFrmIdentitas::showEvent(QShowEvent *event)
 
 void TFrmIdentitas::SetViewMode()
 {
-    RunSwallowed([this] { LoadIdentity(); });
+    RunGuarded([this] { LoadIdentity(); });
     mode_.Set(EditMode::View);
 }
 
@@ -214,15 +214,16 @@ void TFrmIdentitas::ClearIdentity()
 }
 
 // Shows the first row by school name. Nothing stored shows empty fields, so Batal
-// never leaves unsaved typing on screen.
+// never leaves unsaved typing on screen; a failed read changes no field.
 void TFrmIdentitas::LoadIdentity()
 {
-    ClearIdentity();
     DataSet &q = DM->ADOQIDENTITAS;
-    q.Clear();
-    q.Add(QStringLiteral("select * from tblIdentitas"));
-    q.Add(QStringLiteral("order by namasekolah ASC"));
-    q.Open();
+    ReadListInto(q, [](DataSet &statement) {
+        statement.Clear();
+        statement.Add(QStringLiteral("select * from tblIdentitas"));
+        statement.Add(QStringLiteral("order by namasekolah ASC"));
+    });
+    ClearIdentity();
     if (q.IsEmpty())
         return;
     ShowStoredLogo(left_, q.FieldByName(QStringLiteral("logo1")).AsBytes());

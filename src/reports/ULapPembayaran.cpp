@@ -8,6 +8,7 @@
 #include "UDM.h"
 #include "UDMReport.h"
 #include "ViewColumns.h"
+#include "Vocabulary.h"
 #include "Widgets.h"
 
 #include <QButtonGroup>
@@ -26,7 +27,6 @@
 namespace {
 
 const QString All = QStringLiteral("SEMUA");
-const QString Cash = QStringLiteral("TUNAI");
 
 QRadioButton *Radio(const QString &name, const QString &caption)
 {
@@ -160,7 +160,7 @@ TFrmLapPembayaran::TFrmLapPembayaran(QWidget *parent)
                 EnableChoices();
         });
     connect(BtnRefresh, &QPushButton::clicked, this, Guarded(this, &TFrmLapPembayaran::LoadPayments));
-    connect(eSearch, &QLineEdit::textChanged, this, [this] { RunSwallowed([this] { LoadPayments(); }); });
+    connect(eSearch, &QLineEdit::textChanged, this, Guarded(this, &TFrmLapPembayaran::LoadPayments));
     connect(GridPembayaran, &QTableView::clicked, this, &TFrmLapPembayaran::GridPembayaranCellClick);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TFrmLapPembayaran::BitBtn1Click));
     connect(BtnStruk, &QPushButton::clicked, this, &TFrmLapPembayaran::BtnStrukClick);
@@ -177,7 +177,7 @@ void TFrmLapPembayaran::showEvent(QShowEvent *event)
     shown_ = true;
     DTMulai->setDate(Clock::Instance().Today());
     DTAkhir->setDate(Clock::Instance().Today());
-    RunSwallowed([this] {
+    RunGuarded([this] {
         FillClassFilter();
         FillBankFilter();
         FillItemFilter();
@@ -223,13 +223,12 @@ void TFrmLapPembayaran::FillItemFilter()
 }
 
 // Paid rows carry a receipt number; a cancelled payment lost it and drops out.
-void TFrmLapPembayaran::LoadPayments()
+void TFrmLapPembayaran::WritePaymentsStatement(DataSet &q) const
 {
     const Choice choice = Chosen();
     const bool oneClass = Cbkelas->currentIndex() > 0;
     const bool oneBank = CBBank->currentIndex() > 0;
     const bool oneItem = CBJenis->currentIndex() > 0;
-    DataSet &q = DM->APembayaran;
     q.Clear();
     q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM Qbilling"));
     q.Add(QStringLiteral("WHERE tglBayar BETWEEN :mulai AND :akhir AND COALESCE(FakturBayar, '') <> '' AND Nama LIKE :na"));
@@ -253,11 +252,16 @@ void TFrmLapPembayaran::LoadPayments()
     q.ParamByName(QStringLiteral("akhir"), DTAkhir->date());
     q.ParamByName(QStringLiteral("na"), QStringLiteral("%") + eSearch->text() + QStringLiteral("%"));
     q.ParamByName(QStringLiteral("kelas"), Cbkelas->currentText());
-    q.ParamByName(QStringLiteral("tunai"), Cash);
+    q.ParamByName(QStringLiteral("tunai"), Bills::Text(Bills::Channel::Cash));
     q.ParamByName(QStringLiteral("bank"), CBBank->currentText());
     q.ParamByName(QStringLiteral("item"), CBJenis->currentText());
-    q.Open();
-    lbjml->setText(QStringLiteral("Jumlah Data : %1").arg(q.RecordCount()));
+}
+
+// The list changes only once every row was read: a failed read leaves it as it was.
+void TFrmLapPembayaran::LoadPayments()
+{
+    ReadListInto(DM->APembayaran, [this](DataSet &q) { WritePaymentsStatement(q); });
+    lbjml->setText(QStringLiteral("Jumlah Data : %1").arg(DM->APembayaran.RecordCount()));
 }
 
 QString TFrmLapPembayaran::ReportName() const

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DataSet;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -62,6 +63,7 @@ private:
     enum class Choice { Semua, Tunai, Perkelas, Bank, Jenis };
     Choice Chosen() const;
     void EnableChoices();
+    void WritePaymentsStatement(DataSet &q) const;
     void BitBtn1Click();
     void GridPembayaranCellClick();
     void BtnStrukClick();

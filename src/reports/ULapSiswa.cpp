@@ -94,7 +94,7 @@ void TFrmLapSiswa::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    RunSwallowed([this] {
+    RunGuarded([this] {
         FillYearCombo();
         FillClassCombo();
         CBAktif->setCurrentText(Aktif);
@@ -116,10 +116,9 @@ void TFrmLapSiswa::FillClassCombo()
     ::FillClassCombo(Cbkelas, DM->Aselect);
 }
 
-void TFrmLapSiswa::LoadStudents()
+void TFrmLapSiswa::WriteStudentsStatement(DataSet &q) const
 {
     const bool leavers = CBAktif->currentText() == NonAktif;
-    DataSet &q = DM->ASiswa;
     q.Clear();
     q.Add(StudentColumns + QStringLiteral(" FROM Qmutasi q"));
     q.Add(QStringLiteral("WHERE q.TahunAjaran = :thn "));
@@ -130,8 +129,13 @@ void TFrmLapSiswa::LoadStudents()
     q.Add(QStringLiteral("ORDER BY q.Noinduk, q.Nama"));
     q.ParamByName(QStringLiteral("thn"), CBTahun->currentText());
     q.ParamByName(QStringLiteral("kelas"), Cbkelas->currentText());
-    q.Open();
-    lbjml->setText(QStringLiteral("Jumlah Data : %1").arg(q.RecordCount()));
+}
+
+// The list changes only once every row was read: a failed read leaves it as it was.
+void TFrmLapSiswa::LoadStudents()
+{
+    ReadListInto(DM->ASiswa, [this](DataSet &q) { WriteStudentsStatement(q); });
+    lbjml->setText(QStringLiteral("Jumlah Data : %1").arg(DM->ASiswa.RecordCount()));
 }
 
 QString TFrmLapSiswa::ReportHeading() const
@@ -144,13 +148,13 @@ QString TFrmLapSiswa::ReportHeading() const
 
 void TFrmLapSiswa::BtnRefreshClick()
 {
-    RunSwallowed([this] { LoadStudents(); });
+    RunGuarded([this] { LoadStudents(); });
 }
 
 // The list is read again first, so that the heading and the rows printed under it agree.
 void TFrmLapSiswa::BitBtn1Click()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         LoadStudents();
         const QString name = QStringLiteral("LapSiswa");
         if (ReportObject *memo = FindReportMemo(DMReport->Report(name), QStringLiteral("Lap")))

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DataSet;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -39,6 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void WriteStudentsStatement(DataSet &q) const;
     void BtnRefreshClick();
     void BitBtn1Click();
 

@@ -1,12 +1,13 @@
 #include "ULapTunggakan.h"
 
 #include "ActiveYear.h"
+#include "Arrears.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
 #include "UDM.h"
 #include "UDMReport.h"
-#include "ViewColumns.h"
+#include "Vocabulary.h"
 #include "Widgets.h"
 
 #include <QButtonGroup>
@@ -21,16 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString Open = QStringLiteral("BELUM LUNAS");
-const QString Monthly = QStringLiteral("BULANAN");
-const QStringList Months = {QStringLiteral("JANUARI"),   QStringLiteral("FEBRUARI"), QStringLiteral("MARET"),
-                            QStringLiteral("APRIL"),     QStringLiteral("MEI"),      QStringLiteral("JUNI"),
-                            QStringLiteral("JULI"),      QStringLiteral("AGUSTUS"),  QStringLiteral("SEPTEMBER"),
-                            QStringLiteral("OKTOBER"),   QStringLiteral("NOPEMBER"), QStringLiteral("DESEMBER")};
-
-// What is still owed on a bill: its amount less what was paid and the discounts given.
-const QString Owed = QStringLiteral("BesarPembayaran - jumlahBayar - Diskon AS Tunggakan");
 
 QRadioButton *Radio(const QString &name, const QString &caption)
 {
@@ -60,7 +51,8 @@ TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmLapTunggakan"));
     setWindowTitle(QStringLiteral("Lap. Tunggakan Siswa"));
-    CBJenis->addItems({Monthly, QStringLiteral("ANGSURAN"), QStringLiteral("INSIDENTIL")});
+    CBJenis->addItems({Bills::Text(Bills::Kind::Monthly), Bills::Text(Bills::Kind::Installment),
+                       Bills::Text(Bills::Kind::OneOff)});
     RBSemua->setChecked(true);
     auto *choices = new QButtonGroup(this);
     auto *radios = new QVBoxLayout(GroupBox1);
@@ -128,7 +120,7 @@ TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
             if (on)
                 EnableChoices();
         });
-    connect(CBJenis, &QComboBox::currentTextChanged, this, [this] { RunSwallowed([this] { FillArrearsItems(); }); });
+    connect(CBJenis, &QComboBox::currentTextChanged, this, [this] { RunGuarded([this] { FillArrearsItems(); }); });
     connect(BtnRefresh, &QPushButton::clicked, this, &TFrmLapTunggakan::BtnRefreshClick);
     connect(eSearch, &QLineEdit::textChanged, this, &TFrmLapTunggakan::eSearchChange);
     connect(GridPembayaran, &QTableView::clicked, this, &TFrmLapTunggakan::GridPembayaranCellClick);
@@ -144,7 +136,7 @@ void TFrmLapTunggakan::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    RunSwallowed([this] {
+    RunGuarded([this] {
         FillArrearsClasses();
         FillArrearsYears();
         CBJenis->setCurrentIndex(0);
@@ -174,6 +166,11 @@ void TFrmLapTunggakan::EnableChoices()
     BtnSurat->setEnabled(choice == Choice::Semua || choice == Choice::Perkelas);
 }
 
+bool TFrmLapTunggakan::MonthlyChosen() const
+{
+    return CBJenis->currentText() == Bills::Text(Bills::Kind::Monthly);
+}
+
 void TFrmLapTunggakan::FillArrearsClasses()
 {
     FillClassCombo(CBKelas, DM->AKelas);
@@ -190,9 +187,9 @@ void TFrmLapTunggakan::FillArrearsYears()
 
 void TFrmLapTunggakan::FillArrearsItems()
 {
-    CBItem->clear();
-    if (CBJenis->currentText() == Monthly) {
-        CBItem->addItems(Months);
+    if (MonthlyChosen()) {
+        CBItem->clear();
+        CBItem->addItems(Bills::MonthTexts());
         CBItem->setCurrentIndex(0);
         return;
     }
@@ -206,60 +203,77 @@ void TFrmLapTunggakan::FillArrearsItems()
     FillCombo(CBItem, q, QStringLiteral("itemPembayaran"));
 }
 
-// The open bills the choices select. A class's arrears are those of the active
-// school year by the bill's own year, so students placed on the GANJIL row stay
-// listed during GENAP. Letters come one student after another.
-void TFrmLapTunggakan::OpenArrears(bool forLetters)
+// The open bills the choices select, with what is owed on each. A class's arrears
+// are those of the active school year by the bill's own year, so students placed on
+// the GANJIL row stay listed during GENAP. Letters come one student after another.
+void TFrmLapTunggakan::WriteArrearsStatement(DataSet &q, const ArrearsFilter &filter) const
 {
     const Choice choice = Chosen();
-    DataSet &q = DM->ATunggakan;
     q.Clear();
-    q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(", ") + Owed + QStringLiteral(" FROM Qbilling"));
+    q.Add(QStringLiteral("SELECT ") + Arrears::Columns() + QStringLiteral(" FROM Qbilling"));
     q.Add(QStringLiteral("WHERE StatusBilling = :SB AND Nama LIKE :nama"));
-    if (!LetterStudentNo.isEmpty())
+    if (!filter.student.isEmpty())
         q.Add(QStringLiteral("AND Noinduk = :no"));
     if (choice == Choice::Perkelas)
         q.Add(QStringLiteral("AND kelas = :kelas AND ") + ActiveYearLookup::BillCondition(QStringLiteral("BillingTahunAjaran")));
-    if (!forLetters && choice == Choice::PerItem)
-        q.Add(CBJenis->currentText() == Monthly ? QStringLiteral("AND NamaBilling = :item") : QStringLiteral("AND itemPembayaran = :item"));
-    if (!forLetters && choice == Choice::PerTahun)
+    if (!filter.forLetters && choice == Choice::PerItem)
+        q.Add(MonthlyChosen() ? QStringLiteral("AND NamaBilling = :item") : QStringLiteral("AND itemPembayaran = :item"));
+    if (!filter.forLetters && choice == Choice::PerTahun)
         q.Add(QStringLiteral("AND BillingTahunAjaran = :thn"));
-    if (forLetters || choice == Choice::Perkelas)
+    if (filter.forLetters || choice == Choice::Perkelas)
         q.Add(QStringLiteral("ORDER BY Noinduk ASC, BillingTahunAjaran ASC, idBilling ASC"));
     else if (choice == Choice::PerTahun)
         q.Add(QStringLiteral("ORDER BY kelas ASC, Noinduk ASC, idBilling ASC"));
     else
         q.Add(QStringLiteral("ORDER BY BillingTahunAjaran ASC, kelas ASC, Noinduk ASC, idBilling ASC"));
-    q.ParamByName(QStringLiteral("SB"), Open);
-    q.ParamByName(QStringLiteral("nama"), QStringLiteral("%") + eSearch->text() + QStringLiteral("%"));
-    q.ParamByName(QStringLiteral("no"), LetterStudentNo);
+    q.ParamByName(QStringLiteral("SB"), Bills::Text(Bills::Status::Open));
+    q.ParamByName(QStringLiteral("nama"), QStringLiteral("%") + filter.name + QStringLiteral("%"));
+    q.ParamByName(QStringLiteral("no"), filter.student);
     q.ParamByName(QStringLiteral("kelas"), CBKelas->currentText());
     q.ParamByName(QStringLiteral("item"), CBItem->currentText());
     q.ParamByName(QStringLiteral("thn"), CBTahun->currentText());
-    q.Open();
+}
+
+// The list changes only once every row was read: a failed read leaves it, its count
+// and what a report would print as they were.
+void TFrmLapTunggakan::OpenArrears(const ArrearsFilter &filter)
+{
+    ReadListInto(DM->ATunggakan, [this, &filter](DataSet &q) { WriteArrearsStatement(q, filter); });
+    Arrears::LogOvercredited(DM->ATunggakan);
+}
+
+void TFrmLapTunggakan::ShowArrears(const ArrearsFilter &filter)
+{
+    OpenArrears(filter);
+    lbjml->setText(QStringLiteral("Jumlah Data : %1").arg(DM->ATunggakan.RecordCount()));
 }
 
 void TFrmLapTunggakan::LoadArrearsList()
 {
-    OpenArrears(false);
-    lbjml->setText(QStringLiteral("Jumlah Data : %1").arg(DM->ATunggakan.RecordCount()));
+    ShowArrears({eSearch->text(), LetterStudentNo, false});
+}
+
+// Every open bill of the choice again, without a name or a student.
+void TFrmLapTunggakan::RefreshArrears()
+{
+    ShowArrears({});
+    const QSignalBlocker quiet(eSearch);
+    eSearch->clear();
+    LetterStudentNo.clear();
 }
 
 void TFrmLapTunggakan::BtnRefreshClick()
 {
-    RunSwallowed([this] {
-        const QSignalBlocker quiet(eSearch);
-        eSearch->clear();
-        LetterStudentNo.clear();
-        LoadArrearsList();
-    });
+    RunGuarded([this] { RefreshArrears(); });
 }
 
 // A new name to look for ends the choice of a student for a letter.
 void TFrmLapTunggakan::eSearchChange()
 {
-    LetterStudentNo.clear();
-    RunGuarded([this] { LoadArrearsList(); });
+    RunGuarded([this] {
+        ShowArrears({eSearch->text(), QString(), false});
+        LetterStudentNo.clear();
+    });
 }
 
 // The letter goes to the student of the clicked row, found by his number.
@@ -273,18 +287,18 @@ void TFrmLapTunggakan::GridPembayaranCellClick()
     const QString noInduk = q.FieldByName(QStringLiteral("Noinduk")).AsString();
     const QString nama = q.FieldByName(QStringLiteral("Nama")).AsString();
     RunGuarded([this, &noInduk, &nama] {
-        {
-            const QSignalBlocker quiet(eSearch);
-            eSearch->setText(nama);
-        }
+        ShowArrears({nama, noInduk, false});
+        const QSignalBlocker quiet(eSearch);
+        eSearch->setText(nama);
         LetterStudentNo = noInduk;
-        LoadArrearsList();
     });
 }
 
+// Printed from the list read again, so that the title and the rows under it agree;
+// afterwards the list shows every open bill of the choice again.
 void TFrmLapTunggakan::BitBtn1Click()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         QString report = QStringLiteral("LapTunggakanSemua");
         QString title = QStringLiteral("Laporan Tunggakan ");
         switch (Chosen()) {
@@ -302,24 +316,23 @@ void TFrmLapTunggakan::BitBtn1Click()
             title = QStringLiteral("Laporan Tunggakan Per Tahun Ajaran ") + CBTahun->currentText();
             break;
         }
-        // Read again, so that the title and the rows printed under it agree.
         LoadArrearsList();
         if (ReportObject *memo = FindReportMemo(DMReport->Report(report), QStringLiteral("Lap")))
             memo->SetText(title);
         DMReport->ShowReport(report);
+        RefreshArrears();
     });
-    BtnRefreshClick();
 }
 
 // One letter per student: the chosen student's, or each listed student's on pages of his own.
 void TFrmLapTunggakan::BtnSuratClick()
 {
-    const bool oneStudent = !LetterStudentNo.isEmpty();
-    RunSwallowed([this, oneStudent] {
-        OpenArrears(true);
+    RunGuarded([this] {
+        const bool oneStudent = !LetterStudentNo.isEmpty();
+        OpenArrears({eSearch->text(), LetterStudentNo, true});
         DMReport->ShowReport(Chosen() == Choice::Semua && oneStudent ? QStringLiteral("SuratTagihan")
                                                                       : QStringLiteral("RTagihanPersiswa"));
+        if (Chosen() == Choice::Semua)
+            RefreshArrears();
     });
-    if (Chosen() == Choice::Semua)
-        BtnRefreshClick();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DataSet;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -54,9 +55,21 @@ protected:
 
 private:
     enum class Choice { Semua, Perkelas, PerItem, PerTahun };
+    // Which of the choice's open bills are read: those of students whose name holds
+    // name, of one student when given, and for the letters every item and year.
+    struct ArrearsFilter
+    {
+        QString name;
+        QString student;
+        bool forLetters = false;
+    };
     Choice Chosen() const;
+    bool MonthlyChosen() const;
     void EnableChoices();
-    void OpenArrears(bool forLetters);
+    void WriteArrearsStatement(DataSet &q, const ArrearsFilter &filter) const;
+    void OpenArrears(const ArrearsFilter &filter);
+    void ShowArrears(const ArrearsFilter &filter);
+    void RefreshArrears();
     void BtnRefreshClick();
     void eSearchChange();
     void GridPembayaranCellClick();

@@ -98,6 +98,7 @@ QString TFrmKoneksiDB::Location() const
 
 void TFrmKoneksiDB::BtnCariLokasiClick()
 {
+    // Only a file is picked: nothing is read that a failure could leave wrong.
     RunSwallowed([this] {
         const QString path = dialogs().OpenFile(QStringLiteral("Cari Database"), QCoreApplication::applicationDirPath(),
                                                 QStringLiteral("Database Dorvana (*.db);;Semua file (*)"));
@@ -109,7 +110,7 @@ void TFrmKoneksiDB::BtnCariLokasiClick()
 // The database is opened first; only one that opened is remembered for the next start.
 void TFrmKoneksiDB::BtnConnectClick()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         const QString location = Location();
         if (!DM->ConnectDatabase(location)) {
             dialogs().Message(DM->ConnectionFailureMessage(location));

@@ -107,7 +107,7 @@ TFrmGroup::TFrmGroup(QWidget *parent)
 
     MoveFocusOnEnter(Egroup);
     MoveFocusOnEnter(Eketerangan);
-    connect(grDataR, &QTableView::clicked, this, [this] { RunSwallowed([this] { grDataRClick(); }); });
+    connect(grDataR, &QTableView::clicked, this, Guarded(this, &TFrmGroup::grDataRClick));
     connect(BtnTambah, &QPushButton::clicked, this, &TFrmGroup::BtnTambahClick);
     connect(BtnUbah, &QPushButton::clicked, this, &TFrmGroup::BtnUbahClick);
     connect(BtnSimpan, &QPushButton::clicked, this, Guarded(this, &TFrmGroup::BtnSimpanClick));
@@ -129,7 +129,7 @@ void TFrmGroup::showEvent(QShowEvent *event)
 
 void TFrmGroup::ShowSteps()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         LoadGroups();
         FillGroupCombo();
         LoadMenuRows();
@@ -139,8 +139,7 @@ void TFrmGroup::ShowSteps()
 void TFrmGroup::LoadGroups()
 {
     DataSet &groups = DM->AGroup;
-    groups.SetSQL(QStringLiteral("SELECT * FROM tblGroup"));
-    groups.Open();
+    ReadListInto(groups, [](DataSet &q) { q.SetSQL(QStringLiteral("SELECT * FROM tblGroup")); });
     LblJumlah->setText(QStringLiteral("Jumlah Group : ") + QString::number(groups.RecordCount()));
     Egroup->clear();
     Eketerangan->clear();
@@ -162,12 +161,12 @@ void TFrmGroup::FillGroupCombo()
 
 void TFrmGroup::LoadMenuRows()
 {
-    DataSet &menu = DM->AMenu;
-    menu.Clear();
-    menu.Add(QStringLiteral("SELECT * FROM tblmenu"));
-    menu.Add(QStringLiteral("WHERE dgroup=:dgroup"));
-    menu.ParamByName(QStringLiteral("dgroup"), CbGroup->currentText());
-    menu.Open();
+    ReadListInto(DM->AMenu, [this](DataSet &menu) {
+        menu.Clear();
+        menu.Add(QStringLiteral("SELECT * FROM tblmenu"));
+        menu.Add(QStringLiteral("WHERE dgroup=:dgroup"));
+        menu.ParamByName(QStringLiteral("dgroup"), CbGroup->currentText());
+    });
 }
 
 void TFrmGroup::grDataRClick()
@@ -203,7 +202,7 @@ void TFrmGroup::BtnUbahClick()
 {
     // The highlighted row is the chosen one, whether or not it was clicked.
     if (SelectedGroup.isEmpty() && !DM->AGroup.IsEmpty())
-        RunSwallowed([this] { grDataRClick(); });
+        RunGuarded([this] { grDataRClick(); });
     if (SelectedGroup.isEmpty()) {
         dialogs().Message(QStringLiteral("Data belum dipilih !"));
         return;

@@ -243,7 +243,7 @@ void TFrmMain::FormShow()
     StatusPanel(4)->setText(QStringLiteral(" v.6.1"));
     const QString path = StartupDatabasePath();
     if (DM->ConnectDatabase(path)) {
-        RunSwallowed([this] {
+        RunGuarded([this] {
             ApplyLoggedOutMenu();
             repaint();
             ShowActiveYear();
@@ -288,6 +288,7 @@ void TFrmMain::ApplyMenuRights()
 
 void TFrmMain::ShowActiveYear()
 {
+    // The status bar only adorns; every window that needs the year reads it and tells a failure.
     RunSwallowed([this] {
         const ActiveYearLookup::Year year = DM->ActiveYear.Read();
         if (year.IsValid())
@@ -353,6 +354,7 @@ void TFrmMain::Login1Click()
 void TFrmMain::Exit1Click()
 {
     bool leave = false;
+    // Only a question is asked; nothing is read.
     RunSwallowed([&leave] { leave = dialogs().Confirm(CloseQuestion); });
     if (leave)
         QuitApplication();
@@ -426,6 +428,7 @@ void TFrmMain::OpenWindow(int tag)
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
     bool leave = false;
+    // Only a question is asked; nothing is read.
     RunSwallowed([&leave] { leave = dialogs().Confirm(CloseQuestion); });
     if (leave)
         event->accept();

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Dialogs.h"
+#include "GridBinding.h"
 #include "Widgets.h"
 
 #include <QGroupBox>
@@ -79,22 +80,19 @@ QLayout *TwoListPicker::MoveButtons()
 
 void TwoListPicker::ConnectEvents()
 {
-    connect(btnleft, &QPushButton::clicked, this, [this] { OnControl([this] { PickOne(); }, false); });
-    connect(btnleftall, &QPushButton::clicked, this, [this] { OnControl([this] { PickAll(); }, false); });
-    connect(btnright, &QPushButton::clicked, this, [this] { OnControl([this] { UnpickOne(); }, false); });
-    connect(btnrightall, &QPushButton::clicked, this, [this] { OnControl([this] { UnpickAll(); }, false); });
-    connect(grData, &QTableView::doubleClicked, this, [this] { OnControl([this] { PickOne(); }, true); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { OnControl([this] { UnpickOne(); }, true); });
-    connect(eSearch, &QLineEdit::textChanged, this, [this] { RunSwallowed([this] { LoadUnselectedList(); }); });
-    connect(eSearchr, &QLineEdit::textChanged, this, [this] { RunSwallowed([this] { LoadSelectedList(); }); });
+    connect(btnleft, &QPushButton::clicked, this, [this] { OnControl([this] { PickOne(); }); });
+    connect(btnleftall, &QPushButton::clicked, this, [this] { OnControl([this] { PickAll(); }); });
+    connect(btnright, &QPushButton::clicked, this, [this] { OnControl([this] { UnpickOne(); }); });
+    connect(btnrightall, &QPushButton::clicked, this, [this] { OnControl([this] { UnpickAll(); }); });
+    connect(grData, &QTableView::doubleClicked, this, [this] { OnControl([this] { PickOne(); }); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { OnControl([this] { UnpickOne(); }); });
+    connect(eSearch, &QLineEdit::textChanged, this, Guarded(this, &TwoListPicker::LoadUnselectedList));
+    connect(eSearchr, &QLineEdit::textChanged, this, Guarded(this, &TwoListPicker::LoadSelectedList));
 }
 
-void TwoListPicker::OnControl(const std::function<void()> &move, bool swallowErrors)
+void TwoListPicker::OnControl(const std::function<void()> &move)
 {
-    if (swallowErrors)
-        RunSwallowed(move);
-    else
-        RunGuarded(move);
+    RunGuarded(move);
     emit PicksChanged();
 }
 
@@ -114,15 +112,17 @@ void TwoListPicker::LoadSelectedList()
     LoadList(*queries_.right, eSearchr, true, lblRight);
 }
 
+// The list changes only once every row was read: a failed read leaves it as it was.
 void TwoListPicker::LoadList(DataSet &list, const QLineEdit *search, bool picked, QLabel *count)
 {
-    list.Clear();
-    list.Add(QStringLiteral("SELECT ") + listColumns_ + QStringLiteral(" FROM Qmutasi"));
-    list.Add(QStringLiteral("WHERE ") + HeldPlacements(search) + QStringLiteral(" AND flagKelas=:flagkelas"));
-    list.Add(QStringLiteral("ORDER BY Nama, Noinduk"));
-    BindHeld(list, search);
-    list.ParamByName(QStringLiteral("flagkelas"), !picked);
-    list.Open();
+    ReadListInto(list, [this, search, picked](DataSet &q) {
+        q.Clear();
+        q.Add(QStringLiteral("SELECT ") + listColumns_ + QStringLiteral(" FROM Qmutasi"));
+        q.Add(QStringLiteral("WHERE ") + HeldPlacements(search) + QStringLiteral(" AND flagKelas=:flagkelas"));
+        q.Add(QStringLiteral("ORDER BY Nama, Noinduk"));
+        BindHeld(q, search);
+        q.ParamByName(QStringLiteral("flagkelas"), !picked);
+    });
     count->setText(CountPrefix + QString::number(list.RecordCount()));
 }
 

@@ -83,7 +83,7 @@ private:
     QGroupBox *ListBox(const QString &name, QLineEdit *search, QTableView *grid, QLabel *count);
     QLayout *MoveButtons();
     void ConnectEvents();
-    void OnControl(const std::function<void()> &move, bool swallowErrors);
+    void OnControl(const std::function<void()> &move);
     void LoadList(DataSet &list, const QLineEdit *search, bool picked, QLabel *count);
     void MarkCurrent(const DataSet &list, bool picked);
     void MarkHeld(const QLineEdit *search, bool picked);

@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 
+#include "Arrears.h"
 #include "TestSupport.h"
 #include "UDM.h"
 
@@ -57,8 +58,8 @@ void LoadPayments(const QString &orderBy)
 
 void LoadArrears()
 {
-    DM->ATunggakan.SetSQL(
-        QStringLiteral("SELECT * FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY NoInduk"));
+    DM->ATunggakan.SetSQL(QStringLiteral("SELECT ") + Arrears::Columns()
+                          + QStringLiteral(" FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY NoInduk"));
     DM->ATunggakan.Open();
 }
 

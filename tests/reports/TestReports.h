@@ -17,6 +17,10 @@ private slots:
     void lapTunggakanFiltersTheOpenBills();
     void lapTunggakanLettersGoToEachStudent();
     void lapTunggakanPrintsWhatIsOwed();
+    void lapTunggakanOwesNothingOnABillCreditedBeyondItsAmount();
+    void lapTunggakanRefusesTotalsBeyond64Bits();
+    void lapTunggakanShowsAFailedReadAndKeepsTheList_data();
+    void lapTunggakanShowsAFailedReadAndKeepsTheList();
 
     // the payment report window
     void lapPembayaranFiltersThePayments_data();
@@ -28,6 +32,8 @@ private slots:
     void expressions();
     void badExpressions_data();
     void badExpressions();
+    void arithmeticBeyond64BitsIsAnError_data();
+    void arithmeticBeyond64BitsIsAnError();
     void textTemplates_data();
     void textTemplates();
     void displayFormats_data();
@@ -51,6 +57,7 @@ private slots:
     void reportObjectsAreFoundIgnoringCase();
     void templateBesideTheDatabaseOverridesTheBuiltIn();
     void everyBuiltInTemplateReadsAndPrepares();
+    void sumsBeyond64BitsAreReported();
 
     // texts and amounts that do not fit their boxes; bar codes; searchable PDF text
     void textsAndAmountsAreNeverCut_data();

@@ -85,6 +85,37 @@ void TestReports::expressions_data()
                                    << "countjenis(Adi)";
     QTest::newRow("decimal literal") << "1.5 * 2"
                                      << "3";
+    QTest::newRow("largest whole number") << "9223372036854775806 + 1"
+                                          << "9223372036854775807";
+    QTest::newRow("smallest whole number") << "-9223372036854775807 - 1"
+                                           << "-9223372036854775808";
+    QTest::newRow("div of large whole numbers stays exact") << "9223372036854775807 div 1"
+                                                            << "9223372036854775807";
+}
+
+// Whole numbers beyond 64 bits are an error, never a wrapped value.
+void TestReports::arithmeticBeyond64BitsIsAnError_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("sum") << "9223372036854775807 + 1";
+    QTest::newRow("two large bills") << "8500000000000000000 + 8500000000000000000";
+    QTest::newRow("difference") << "-9223372036854775807 - 2";
+    QTest::newRow("product") << "4611686018427387904 * 2";
+    QTest::newRow("unary minus") << "-(-9223372036854775807 - 1)";
+    QTest::newRow("div") << "(-9223372036854775807 - 1) div -1";
+    QTest::newRow("literal") << "99999999999999999999";
+}
+
+void TestReports::arithmeticBeyond64BitsIsAnError()
+{
+    QFETCH(QString, expression);
+    FixedScope scope;
+    try {
+        const ReportValue value = Evaluate(*ParseExpression(expression), scope);
+        QFAIL(qPrintable(QStringLiteral("no error but ") + value.AsText()));
+    } catch (const ReportError &e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("terlalu besar")), qPrintable(e.Message()));
+    }
 }
 
 void TestReports::expressions()

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -162,4 +163,110 @@ void TestReports::lapTunggakanPrintsWhatIsOwed()
              qPrintable(missing + "\n" + dumps.at(0)));
     QVERIFY(dumps.at(0).contains(QStringLiteral("Total Tunggakan :      800.000")));
     QCOMPARE(ui.GridColumn(8).size(), 3);
+}
+
+// A bill paid and discounted beyond its amount but still open owes nothing: the list,
+// the printed list and the letter show 0 and leave it out of their totals, and the bill
+// is written to the log each time the list is read.
+void TestReports::lapTunggakanOwesNothingOnABillCreditedBeyondItsAmount()
+{
+    TestWorld world;
+    TDMReport reports;
+    const Fixture::School school = Fixture::SchoolWithStudents(world, {QStringLiteral("L")});
+    world.AddBill(school.itemId, school.placements.first(), QStringLiteral("JULI"), 150000);
+    const QString credited = world.AddBill(school.itemId, school.placements.first(), QStringLiteral("AGUSTUS"), 150000);
+    world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = 120000, Diskon = 50000 WHERE idBilling = ?"),
+               {credited});
+    const QRegularExpression logged(QStringLiteral("Tagihan %1 terbayar melebihi besarnya").arg(credited));
+    TFrmLapTunggakan window;
+    QStringList dumps;
+    world.dialogs.onReport = [&dumps](const PreparedReport &report) { dumps.append(report.TextDump()); };
+
+    QTest::ignoreMessage(QtWarningMsg, logged);
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
+    QCOMPARE(Listed(ui), (QStringList{"26001 JULI 150.000", "26001 AGUSTUS 0"}));
+
+    // Each button reads the list for its report and then again for the window.
+    for (int i = 0; i < 4; ++i)
+        QTest::ignoreMessage(QtWarningMsg, logged);
+    ui.Run({"BitBtn1", "BtnSurat"});
+    QCOMPARE(dumps.size(), 2);
+    QString missing;
+    QVERIFY2(Fixture::LinesInOrder(dumps.at(0),
+                                   {"2 | 26001 | Siswa 1 | AGUSTUS | 150.000 | 170.000 | 0 | 2026/2027",
+                                    "300.000 | 170.000 | 150.000"},
+                                   &missing),
+             qPrintable(missing + "\n" + dumps.at(0)));
+    QVERIFY2(dumps.at(0).contains(QStringLiteral("Total Tunggakan :      150.000")), qPrintable(dumps.at(0)));
+    QVERIFY2(Fixture::LinesInOrder(dumps.at(1),
+                                   {"2 | AGUSTUS | 150.000 | 170.000 | 0 | 2026/2027",
+                                    "Total : 300.000 | 170.000 | 150.000"},
+                                   &missing),
+             qPrintable(missing + "\n" + dumps.at(1)));
+    QVERIFY(world.dialogs.shown.isEmpty());
+}
+
+// Two bills of 18 digits (written straight into the table) would wrap their total
+// to -1.446.744.073.709.551.616: the window tells the failure and shows no report.
+void TestReports::lapTunggakanRefusesTotalsBeyond64Bits()
+{
+    TestWorld world;
+    TDMReport reports;
+    const Fixture::School school = Fixture::SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P")});
+    for (const QString &placement : school.placements)
+        world.AddBill(school.itemId, placement, QStringLiteral("JULI"), 8'500'000'000'000'000'000);
+    TFrmLapTunggakan window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
+    QCOMPARE(Listed(ui), (QStringList{"26001 JULI 8.500.000.000.000.000.000", "26002 JULI 8.500.000.000.000.000.000"}));
+
+    ui.Click(QStringLiteral("BitBtn1"));
+    QCOMPARE(world.dialogs.reportsShown, 0);
+    QCOMPARE(world.dialogs.shown.size(), 1);
+    QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));
+    QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("Laporan LapTunggakanSemua, objek "))
+                 && world.dialogs.LastText().contains(QStringLiteral("terlalu besar")),
+             qPrintable(world.dialogs.LastText()));
+}
+
+void TestReports::lapTunggakanShowsAFailedReadAndKeepsTheList_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("refresh") << QStringList{"BtnRefresh"};
+    QTest::newRow("search by name") << QStringList{"eSearch=citra"};
+    QTest::newRow("a student for a letter") << QStringList{"pick Citra"};
+    QTest::newRow("print the list") << QStringList{"BitBtn1"};
+    QTest::newRow("print the letters") << QStringList{"BtnSurat"};
+    QTest::newRow("items of a kind") << QStringList{"RBPeritem", "CBJenis=ANGSURAN"};
+}
+
+// The database cannot be read while the user works the window: the failure is told in
+// an error box, once, and the list, its count and the chosen student stay as they were;
+// no report is shown and nothing claims that nothing is owed.
+void TestReports::lapTunggakanShowsAFailedReadAndKeepsTheList()
+{
+    QFETCH(QStringList, steps);
+    TestWorld world;
+    TDMReport reports;
+    Ledger(world);
+    TFrmLapTunggakan window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
+    const QStringList before = Listed(ui);
+    QCOMPARE(before.size(), 5);
+
+    world.Dm().Koneksi().close();
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1String("RB")))
+            ui.Find<QRadioButton>(step)->click();
+        else
+            ui.Run({step});
+    }
+    QCOMPARE(ShownWithKinds(world.dialogs).size(), 1);
+    QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));
+    QCOMPARE(world.dialogs.reportsShown, 0);
+    QCOMPARE(Listed(ui), before);
+    QCOMPARE(ui.Text(QStringLiteral("lbjml")), QStringLiteral("Jumlah Data : 5"));
+    QCOMPARE(window.LetterStudentNo, QString());
 }

@@ -1,5 +1,6 @@
 #include "TestReports.h"
 
+#include "Arrears.h"
 #include "ReportError.h"
 #include "ReportFixtures.h"
 #include "TestSupport.h"
@@ -118,8 +119,8 @@ void TestReports::stripesFollowTheRunningNumber()
         world.AddBill(school.itemId, p, QStringLiteral("JULI-SPP"), 150000);
     for (const QString &month : {QStringLiteral("JULI-SPP"), QStringLiteral("AGUSTUS-SPP")})
         world.AddBill(school.itemId, placement, month, 150000);
-    DM->ATunggakan.SetSQL(QStringLiteral(
-        "SELECT * FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY kelas, Noinduk, NamaBilling"));
+    DM->ATunggakan.SetSQL(QStringLiteral("SELECT ") + Arrears::Columns()
+                          + QStringLiteral(" FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY kelas, Noinduk, NamaBilling"));
     DM->ATunggakan.Open();
 
     const QString dump = reports.Prepare(QStringLiteral("LapTunggakan")).TextDump();
@@ -512,5 +513,32 @@ void TestReports::everyBuiltInTemplateReadsAndPrepares()
         for (int page = 0; page < report.PageCount(); ++page)
             QVERIFY2(!report.PageText(page).contains(leftOver),
                      qPrintable(name + QLatin1Char('\n') + report.PageText(page)));
+    }
+}
+
+// Arrears totals of bills written straight into the table (the typing reader refuses
+// such amounts): the largest sum that fits is printed whole, one beyond it stops the
+// report with the report's and the object's name instead of printing a wrapped total.
+void TestReports::sumsBeyond64BitsAreReported()
+{
+    TestWorld world;
+    TDMReport reports;
+    const School school = SchoolWithStudents(world, {QStringLiteral("L")});
+    world.AddBill(school.itemId, school.placements.first(), QStringLiteral("JULI-SPP"), 4'500'000'000'000'000'000);
+    world.AddBill(school.itemId, school.placements.first(), QStringLiteral("AGUSTUS-SPP"), 4'500'000'000'000'000'000);
+    LoadArrears();
+    QVERIFY(reports.Prepare(QStringLiteral("LapTunggakan"))
+                .TextDump()
+                .contains(QStringLiteral("Total Tunggakan :      9.000.000.000.000.000.000")));
+
+    world.Exec(QStringLiteral("UPDATE tblbilling SET BesarPembayaran = ?"), {qint64(8'500'000'000'000'000'000)});
+    LoadArrears();
+    try {
+        const PreparedReport report = reports.Prepare(QStringLiteral("LapTunggakan"));
+        QFAIL(qPrintable(QStringLiteral("no error:\n") + report.TextDump()));
+    } catch (const ReportError &e) {
+        QVERIFY2(e.Message().startsWith(QStringLiteral("Laporan LapTunggakan, objek "))
+                     && e.Message().contains(QStringLiteral("jumlah SUM terlalu besar")),
+                 qPrintable(e.Message()));
     }
 }

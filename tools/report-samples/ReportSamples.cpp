@@ -1,6 +1,7 @@
 // Writes every report template as a PDF into a folder, filled from a database the
 // way the program's windows fill them, so that the printouts can be looked at.
 
+#include "Arrears.h"
 #include "DataSet.h"
 #include "Money.h"
 #include "ProgramLook.h"
@@ -53,7 +54,8 @@ const QString Bills = QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStr
 const QString Students = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(" FROM Qmutasi ");
 const QString Cards = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(", Foto FROM Qmutasi ");
 const QString Paid = Bills + QStringLiteral("WHERE FakturBayar <> '' AND tglBayar IS NOT NULL ");
-const QString Open = Bills + QStringLiteral("WHERE StatusBilling = 'BELUM LUNAS' ");
+const QString Open = QStringLiteral("SELECT ") + Arrears::Columns()
+                     + QStringLiteral(" FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ");
 
 // Fills the data sets and titles for one template, as its window would.
 void Fill(const QString &name, const QString &year, const QString &kelas)

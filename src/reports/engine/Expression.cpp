@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 ReportValue ReportValue::FromVariant(const QVariant &value)
 {
@@ -372,8 +373,14 @@ private:
         if (t.kind == Tok::Number) {
             auto e = std::make_unique<Expr>();
             const QString digits = Take().text;
-            e->literal = digits.contains(QLatin1Char('.')) ? ReportValue::OfReal(digits.toDouble())
-                                                           : ReportValue::OfInteger(digits.toLongLong());
+            if (digits.contains(QLatin1Char('.'))) {
+                e->literal = ReportValue::OfReal(digits.toDouble());
+                return e;
+            }
+            bool fits = false;
+            e->literal = ReportValue::OfInteger(digits.toLongLong(&fits));
+            if (!fits)
+                throw ReportError(QStringLiteral("angka %1 terlalu besar (posisi %2)").arg(digits).arg(t.position + 1));
             return e;
         }
         if (t.kind == Tok::String) {
@@ -433,6 +440,40 @@ private:
     size_t index_ = 0;
 };
 
+[[noreturn]] void TooLarge()
+{
+    throw ReportError(QStringLiteral("hasil hitungan terlalu besar"));
+}
+
+qint64 IntegerArithmetic(const QString &op, qint64 x, qint64 y)
+{
+    qint64 result = 0;
+    bool overflow = false;
+    if (op == QLatin1String("+"))
+        overflow = __builtin_add_overflow(x, y, &result);
+    else if (op == QLatin1String("-"))
+        overflow = __builtin_sub_overflow(x, y, &result);
+    else if (op == QLatin1String("*"))
+        overflow = __builtin_mul_overflow(x, y, &result);
+    else if (y == 0)
+        throw ReportError(QStringLiteral("pembagian dengan nol"));
+    else if (x == std::numeric_limits<qint64>::min() && y == -1)
+        overflow = true;
+    else
+        result = op == QLatin1String("div") ? x / y : x % y;
+    if (overflow)
+        TooLarge();
+    return result;
+}
+
+// A real number cut to a whole one for div and mod.
+qint64 WholePart(double v)
+{
+    if (!(std::fabs(v) < 9.2e18))
+        TooLarge();
+    return qint64(v);
+}
+
 bool BothIntegers(const ReportValue &a, const ReportValue &b)
 {
     auto integral = [](const ReportValue &v) {
@@ -464,25 +505,17 @@ ReportValue Arithmetic(const QString &op, const ReportValue &a, const ReportValu
 {
     if (op == QLatin1String("+") && (IsTextual(a) || IsTextual(b)))
         return ReportValue::OfText(a.AsText() + b.AsText());
-    if (op == QLatin1String("div") || op == QLatin1String("mod")) {
-        const qint64 x = qint64(a.AsReal()), y = qint64(b.AsReal());
-        if (y == 0)
-            throw ReportError(QStringLiteral("pembagian dengan nol"));
-        return ReportValue::OfInteger(op == QLatin1String("div") ? x / y : x % y);
-    }
     if (op == QLatin1String("/")) {
         const double y = b.AsReal();
         if (y == 0)
             throw ReportError(QStringLiteral("pembagian dengan nol"));
         return ReportValue::OfReal(a.AsReal() / y);
     }
-    if (BothIntegers(a, b)) {
-        if (op == QLatin1String("+"))
-            return ReportValue::OfInteger(a.integer + b.integer);
-        if (op == QLatin1String("-"))
-            return ReportValue::OfInteger(a.integer - b.integer);
-        return ReportValue::OfInteger(a.integer * b.integer);
-    }
+    // Whole numbers stay whole and exact; a result beyond 64 bits is an error, never a wrapped value.
+    if (BothIntegers(a, b))
+        return ReportValue::OfInteger(IntegerArithmetic(op, a.integer, b.integer));
+    if (op == QLatin1String("div") || op == QLatin1String("mod"))
+        return ReportValue::OfInteger(IntegerArithmetic(op, WholePart(a.AsReal()), WholePart(b.AsReal())));
     const double x = a.AsReal(), y = b.AsReal();
     if (op == QLatin1String("+"))
         return ReportValue::OfReal(x + y);
@@ -566,7 +599,7 @@ ReportValue Evaluate(const Expr &expr, ExpressionScope &scope)
         if (expr.name == QLatin1String("not"))
             return ReportValue::OfBoolean(!v.IsTrue());
         if (v.type == ReportValue::Type::Integer || v.IsNull())
-            return ReportValue::OfInteger(-v.integer);
+            return ReportValue::OfInteger(IntegerArithmetic(QStringLiteral("-"), 0, v.integer));
         return ReportValue::OfReal(-v.AsReal());
     }
     case Expr::Kind::Binary:

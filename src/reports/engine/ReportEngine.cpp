@@ -318,9 +318,10 @@ private:
         for (int row = range_.first; row < range_.second; ++row) {
             rows_[mainSet_] = row;
             const ReportValue v = Evaluate(inner, *this);
-            if (v.type == ReportValue::Type::Integer && total.type == ReportValue::Type::Integer)
-                total.integer += v.integer;
-            else if (!v.IsNull())
+            if (v.type == ReportValue::Type::Integer && total.type == ReportValue::Type::Integer) {
+                if (__builtin_add_overflow(total.integer, v.integer, &total.integer))
+                    throw ReportError(QStringLiteral("jumlah SUM terlalu besar"));
+            } else if (!v.IsNull())
                 total = ReportValue::OfReal(total.AsReal() + v.AsReal());
         }
         rows_[mainSet_] = saved;
