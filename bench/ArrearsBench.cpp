@@ -9,6 +9,7 @@
 #include "UDM.h"
 #include "UDMReport.h"
 #include "ULapTunggakan.h"
+#include "Vocabulary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,8 +23,8 @@ namespace {
 
 constexpr int Students = 2000;
 constexpr int Classes = 20;
-const QStringList Months = {"JULI", "AGUSTUS", "SEPTEMBER", "OKTOBER", "NOPEMBER", "DESEMBER",
-                            "JANUARI", "FEBRUARI", "MARET", "APRIL", "MEI", "JUNI"};
+// The school year's months, July first.
+const QStringList Months = Bills::MonthTexts().mid(6) + Bills::MonthTexts().mid(0, 6);
 
 // Twelve monthly bills per student, the first half of the year paid.
 void FillSchool(TDM &dm)
@@ -39,8 +40,8 @@ void FillSchool(TDM &dm)
          {year, true});
     const QString item = Key(3, 0);
     Exec(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
-                            " VALUES (?, 'BULANAN', 'SPP')"),
-         {item});
+                            " VALUES (?, ?, 'SPP')"),
+         {item, Bills::Text(Bills::Kind::Monthly)});
     for (int c = 0; c < Classes; ++c)
         Exec(db, QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES (?, ?, ?)"),
              {Key(2, c), 7 + c / 7, QStringLiteral("KELAS-%1").arg(c + 1, 2, 10, QLatin1Char('0'))});
@@ -60,7 +61,7 @@ void FillSchool(TDM &dm)
         for (int m = 0; m < Months.size(); ++m) {
             const bool paid = m < 6;
             Exec(bill, {Key(5, billNo++), item, Key(4, s), Months.at(m), Months.at(m) + QStringLiteral("-SPP"),
-                       paid ? QStringLiteral("LUNAS") : QStringLiteral("BELUM LUNAS"), paid ? 150000 : 0});
+                       Bills::Text(paid ? Bills::Status::Paid : Bills::Status::Open), paid ? 150000 : 0});
         }
     }
     transaction.Commit();
@@ -75,8 +76,10 @@ qint64 StatementAlone(TDM &dm)
     QSqlQuery query(dm.Koneksi());
     query.setForwardOnly(true);
     QString sql = list.SQLText();
-    sql.replace(QStringLiteral(":SB"), QStringLiteral("'BELUM LUNAS'")).replace(QStringLiteral(":nama"), QStringLiteral("'%%'"));
-    if (!query.exec(sql))
+    sql.replace(QStringLiteral(":SB"), QStringLiteral("?")).replace(QStringLiteral(":nama"), QStringLiteral("'%%'"));
+    query.prepare(sql);
+    query.addBindValue(Bills::Text(Bills::Status::Open));
+    if (!query.exec())
         throw DatabaseError(query.lastError().text());
     int rows = 0;
     while (query.next())

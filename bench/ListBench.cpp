@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "UDM.h"
 #include "ViewColumns.h"
+#include "Vocabulary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,9 +44,10 @@ void Fill(TDM &dm, int bills)
                            .arg(Key(1, 0)));
     QSqlQuery(db).exec(QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A')")
                            .arg(Key(2, 0)));
-    QSqlQuery(db).exec(QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran,"
-                                      " itemPembayaran) VALUES ('%1', 'BULANAN', 'SPP')")
-                           .arg(Key(3, 0)));
+    QSqlQuery kind(db);
+    kind.prepare(QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
+                                " VALUES (?, ?, 'SPP')"));
+    Exec(kind, {Key(3, 0), Bills::Text(Bills::Kind::Monthly)});
     QSqlQuery student(db);
     student.prepare(QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin, Foto) VALUES (?, ?, 'L', ?)"));
     QSqlQuery placement(db);
@@ -54,7 +56,7 @@ void Fill(TDM &dm, int bills)
     QSqlQuery bill(db);
     bill.prepare(QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling,"
                                 " BesarPembayaran, StatusBilling, BillingTahunAjaran)"
-                                " VALUES (?, ?, ?, ?, 150000, 'BELUM LUNAS', '2026/2027')"));
+                                " VALUES (?, ?, ?, ?, 150000, ?, '2026/2027')"));
     const QByteArray photo(PhotoBytes, '\x5A');
     for (int s = 0; s < Students; ++s) {
         const QString no = QStringLiteral("26%1").arg(s, 5, 10, QLatin1Char('0'));
@@ -62,7 +64,8 @@ void Fill(TDM &dm, int bills)
         Exec(placement, {Key(4, s), no, Key(2, 0), Key(1, 0)});
     }
     for (int row = 0; row < bills; ++row)
-        Exec(bill, {Key(5, row), Key(3, 0), Key(4, row % Students), QStringLiteral("BULAN-%1").arg(row % 12 + 1)});
+        Exec(bill, {Key(5, row), Key(3, 0), Key(4, row % Students), QStringLiteral("BULAN-%1").arg(row % 12 + 1),
+                    Bills::Text(Bills::Status::Open)});
     transaction.Commit();
 }
 
@@ -78,7 +81,8 @@ qint64 ResidentMb()
 
 void Measure(DataSet &list, const QString &label, const QString &columns)
 {
-    list.SetSQL(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS'"));
+    list.SetSQL(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Qbilling WHERE StatusBilling = :sb"));
+    list.ParamByName(QStringLiteral("sb"), Bills::Text(Bills::Status::Open));
     const qint64 before = ResidentMb();
     QElapsedTimer clock;
     clock.start();

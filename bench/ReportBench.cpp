@@ -7,6 +7,7 @@
 #include "UDM.h"
 #include "UDMReport.h"
 #include "ViewColumns.h"
+#include "Vocabulary.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -62,10 +63,9 @@ void FillPayments(TDM &dm)
     QSqlQuery(db).exec(
         QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A')").arg(kelas));
     const QString item = Key(3, 0);
-    QSqlQuery(db).exec(
-        QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
-                       " VALUES ('%1', 'BULANAN', 'SPP')")
-            .arg(item));
+    QSqlQuery kind = Prepared(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran,"
+                                                 " itemPembayaran) VALUES (?, ?, 'SPP')"));
+    Run(kind, {item, Bills::Text(Bills::Kind::Monthly)});
     QSqlQuery student =
         Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin) VALUES (?, ?, 'L')"));
     QSqlQuery placement =
@@ -76,7 +76,7 @@ void FillPayments(TDM &dm)
         QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, "
                        "KeteranganBilling, BesarPembayaran,"
                        " StatusBilling, tglBayar, jumlahBayar, Diskon, PembayaranVia, FakturBayar, BillingTahunAjaran)"
-                       " VALUES (?, ?, ?, ?, ?, 150000, 'LUNAS', ?, ?, ?, 'TUNAI', ?, '2026/2027')"));
+                       " VALUES (?, ?, ?, ?, ?, 150000, ?, ?, ?, ?, ?, ?, '2026/2027')"));
     QStringList placements;
     for (int s = 0; s < Students; ++s) {
         const QString no = QStringLiteral("26%1").arg(s, 4, 10, QLatin1Char('0'));
@@ -88,8 +88,8 @@ void FillPayments(TDM &dm)
         const QString id = Key(5, row);
         const QString name = QStringLiteral("BULAN-%1-SPP").arg(row / Students + 1);
         const int discount = row % 7 == 0 ? 25000 : 0;
-        Run(bill, {id, item, placements.at(row % Students), name, name, QDate(2026, 12, 1 + row % 28),
-                   150000 - discount, discount, id});
+        Run(bill, {id, item, placements.at(row % Students), name, name, Bills::Text(Bills::Status::Paid),
+                   QDate(2026, 12, 1 + row % 28), 150000 - discount, discount, Bills::Text(Bills::Channel::Cash), id});
     }
     transaction.Commit();
 }

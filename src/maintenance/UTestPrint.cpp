@@ -82,7 +82,9 @@ TFrmTestPrint::TFrmTestPrint(QWidget *parent)
 
 void TFrmTestPrint::BtnSimpanClick()
 {
-    RunGuarded([] { DMReport->ShowReport(QStringLiteral("TesPrint")); });
+    // The test page prints sample text only: no data is read that a failure would leave wrong,
+    // and a school's faulty copy of the page simply prints nothing.
+    RunSwallowed([] { DMReport->ShowReport(QStringLiteral("TesPrint")); });
 }
 
 void TFrmTestPrint::Button1Click()

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Dialogs.h"
+#include "GridBinding.h"
 #include "HeaderPanel.h"
 #include "KeyNavigation.h"
 #include "Pictures.h"

@@ -11,19 +11,14 @@ QString Columns()
     return ViewColumns::Qbilling() + QStringLiteral(", ") + Bills::OwedSql() + QStringLiteral(" AS Tunggakan");
 }
 
-int LogOvercredited(const DataSet &list)
+// Bills::Owed writes such a bill to the log; what it returns is in the list already.
+void LogOvercredited(const DataSet &list)
 {
-    int overcredited = 0;
-    for (int row = 0; row < list.RecordCount(); ++row) {
-        const Money amount = list.FieldAt(row, QStringLiteral("BesarPembayaran")).AsMoney();
-        const Money paid = list.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney();
-        const Money discount = list.FieldAt(row, QStringLiteral("Diskon")).AsMoney();
-        if (AddMoney(paid, discount) <= amount)
-            continue;
-        ++overcredited;
-        Bills::Owed(amount, paid, discount, list.FieldAt(row, QStringLiteral("idBilling")).AsString());
-    }
-    return overcredited;
+    for (int row = 0; row < list.RecordCount(); ++row)
+        Bills::Owed(list.FieldAt(row, QStringLiteral("BesarPembayaran")).AsMoney(),
+                    list.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney(),
+                    list.FieldAt(row, QStringLiteral("Diskon")).AsMoney(),
+                    list.FieldAt(row, QStringLiteral("idBilling")).AsString());
 }
 
 } // namespace Arrears

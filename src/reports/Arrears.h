@@ -11,8 +11,7 @@ namespace Arrears {
 // below 0); the templates print that column and sum it.
 QString Columns();
 
-// Writes every listed bill credited beyond its amount to the log (it is listed as
-// owing 0); how many there were.
-int LogOvercredited(const DataSet &list);
+// Writes every listed bill credited beyond its amount to the log (it is listed as owing 0).
+void LogOvercredited(const DataSet &list);
 
 } // namespace Arrears

@@ -26,6 +26,8 @@ private slots:
     void lapPembayaranFiltersThePayments_data();
     void lapPembayaranFiltersThePayments();
     void lapPembayaranReprintsTheClickedReceipt();
+    void lapPembayaranShowsAFailedReadAndKeepsTheList_data();
+    void lapPembayaranShowsAFailedReadAndKeepsTheList();
 
     // expressions and formats
     void expressions_data();

@@ -157,3 +157,36 @@ void TestReports::lapPembayaranReprintsTheClickedReceipt()
     QVERIFY(!window.BtnStruk->isEnabled());
     QCOMPARE(ui.GridColumn(1).size(), 6);
 }
+
+void TestReports::lapPembayaranShowsAFailedReadAndKeepsTheList_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("refresh") << QStringList{"BtnRefresh"};
+    QTest::newRow("search by name") << QStringList{"eSearch=budim"};
+    QTest::newRow("print") << QStringList{"BitBtn1"};
+}
+
+// The database cannot be read: the failure is told once, the payments listed and their
+// count stay, and no report is shown.
+void TestReports::lapPembayaranShowsAFailedReadAndKeepsTheList()
+{
+    QFETCH(QStringList, steps);
+    TestWorld world;
+    TDMReport reports;
+    PaymentLedger(world);
+    TFrmLapPembayaran window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
+    window.DTMulai->setDate(QDate(2026, 12, 10));
+    ui.Click(QStringLiteral("BtnRefresh"));
+    const QStringList before = Receipts(ui);
+    QCOMPARE(before.size(), 6);
+
+    world.Dm().Koneksi().close();
+    ui.Run(steps);
+    QCOMPARE(ShownWithKinds(world.dialogs).size(), 1);
+    QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));
+    QCOMPARE(world.dialogs.reportsShown, 0);
+    QCOMPARE(Receipts(ui), before);
+    QCOMPARE(ui.Text(QStringLiteral("lbjml")), QStringLiteral("Jumlah Data : 6"));
+}
