@@ -227,8 +227,8 @@ void TestPayments::installmentsCloseTheBillExactly()
         const QString number = parts.at(0);
         QCOMPARE(InstallmentRows(world).last(),
                  QStringLiteral("Uang Gedung ANGSURAN KE  %1 %2 %3")
-                     .arg(number, QString::number(ParseMoney(parts.at(2))),
-                          QString::number(parts.size() > 3 ? ParseMoney(parts.at(3)) : 0)));
+                     .arg(number, QString::number(ParseMoney(parts.at(2)).amount),
+                          QString::number(parts.size() > 3 ? ParseMoney(parts.at(3)).amount : 0)));
         if (number.toInt() < steps.size())
             QCOMPARE(BillState(world, bill).section(QLatin1Char(' '), 0, 1), QStringLiteral("BELUM LUNAS"));
     }

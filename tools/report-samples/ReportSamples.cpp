@@ -1,14 +1,15 @@
 // Writes every report template as a PDF into a folder, filled from a database the
 // way the program's windows fill them, so that the printouts can be looked at.
 
-#include "Arrears.h"
 #include "DataSet.h"
 #include "Money.h"
+#include "Owed.h"
 #include "ProgramLook.h"
 #include "ReportExport.h"
 #include "UDM.h"
 #include "UDMReport.h"
 #include "ViewColumns.h"
+#include "Vocabulary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,8 +55,11 @@ const QString Bills = QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStr
 const QString Students = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(" FROM Qmutasi ");
 const QString Cards = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(", Foto FROM Qmutasi ");
 const QString Paid = Bills + QStringLiteral("WHERE FakturBayar <> '' AND tglBayar IS NOT NULL ");
-const QString Open = QStringLiteral("SELECT ") + Arrears::Columns()
-                     + QStringLiteral(" FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ");
+// The open bills with what is owed on each, as the arrears window selects them (:open binds the status).
+const QString Open = QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(", ") + Bills::OwedSql()
+                     + QStringLiteral(" AS Tunggakan FROM Qbilling WHERE StatusBilling = :open ");
+const QString OpenStatus = Bills::Text(Bills::Status::Open);
+const QString Cash = Bills::Text(Bills::Channel::Cash);
 
 // Fills the data sets and titles for one template, as its window would.
 void Fill(const QString &name, const QString &year, const QString &kelas)
@@ -80,10 +84,11 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
         Load(DM->APembayaran, Paid + QStringLiteral("ORDER BY kelas, tglBayar"));
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Pembayaran Per Kelas ") + Period());
     } else if (name == QLatin1String("LapPembTunai")) {
-        Load(DM->APembayaran, Paid + QStringLiteral("AND PembayaranVia = 'TUNAI' ORDER BY tglBayar, Nama"));
+        Load(DM->APembayaran, Paid + QStringLiteral("AND PembayaranVia = :cash ORDER BY tglBayar, Nama"), {{"cash", Cash}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Pembayaran Tunai ") + Period());
     } else if (name == QLatin1String("LapPembPerbank")) {
-        Load(DM->APembayaran, Paid + QStringLiteral("AND PembayaranVia <> 'TUNAI' ORDER BY PembayaranVia, tglBayar"));
+        Load(DM->APembayaran, Paid + QStringLiteral("AND PembayaranVia <> :cash ORDER BY PembayaranVia, tglBayar"),
+             {{"cash", Cash}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Pembayaran Melalui Bank ") + Period());
     } else if (name == QLatin1String("LapPembJenis")) {
         Load(DM->APembayaran, Paid + QStringLiteral("ORDER BY itemPembayaran, tglBayar"));
@@ -96,25 +101,26 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
         Load(DM->APembayaran, Bills + QStringLiteral("WHERE FakturBayar = :f"), {{"f", receipt}});
         Money total = 0;
         for (int row = 0; row < DM->APembayaran.RecordCount(); ++row)
-            total += DM->APembayaran.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney();
+            total = AddMoney(total, DM->APembayaran.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney());
         SetMemo(name, QStringLiteral("jumlah"), QStringLiteral("Rp ") + FormatMoney(QString::number(total)));
         SetMemo(name, QStringLiteral("Mterbilang"),
                 total == 0 ? QStringLiteral(" nol rupiah") : NumberToWords(total) + QStringLiteral("rupiah"));
     } else if (name == QLatin1String("LapTunggakan")) {
         Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = true ORDER BY NoInduk"),
-             {{"kelas", kelas}});
+             {{"kelas", kelas}, {"open", OpenStatus}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Tunggakan Kelas: ") + kelas);
     } else if (name == QLatin1String("LapTunggakanSemua")) {
-        Load(DM->ATunggakan, Open + QStringLiteral("ORDER BY BillingTahunAjaran, Kelas"));
+        Load(DM->ATunggakan, Open + QStringLiteral("ORDER BY BillingTahunAjaran, Kelas"), {{"open", OpenStatus}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Tunggakan "));
     } else if (name == QLatin1String("SuratTagihan")) {
-        const QString student = First(QStringLiteral("SELECT Noinduk FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS'"
-                                                     " ORDER BY Noinduk LIMIT 1"))
-                                    .toString();
-        Load(DM->ATunggakan, Open + QStringLiteral("AND NoInduk = :no ORDER BY NoInduk"), {{"no", student}});
+        Load(DM->Aselect, QStringLiteral("SELECT Noinduk FROM Qbilling WHERE StatusBilling = :open ORDER BY Noinduk LIMIT 1"),
+             {{"open", OpenStatus}});
+        const QString student = DM->Aselect.IsEmpty() ? QString() : DM->Aselect.Value(0, 0).toString();
+        Load(DM->ATunggakan, Open + QStringLiteral("AND NoInduk = :no ORDER BY NoInduk"),
+             {{"no", student}, {"open", OpenStatus}});
     } else if (name == QLatin1String("RTagihanPersiswa")) {
         Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = true ORDER BY NoInduk"),
-             {{"kelas", kelas}});
+             {{"kelas", kelas}, {"open", OpenStatus}});
     }
 }
 
