@@ -3,7 +3,7 @@
 
 #include "DataSet.h"
 #include "Money.h"
-#include "Owed.h"
+#include "Arrears.h"
 #include "ProgramLook.h"
 #include "ReportExport.h"
 #include "UDM.h"
@@ -56,8 +56,7 @@ const QString Students = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QS
 const QString Cards = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(", Foto FROM Qmutasi ");
 const QString Paid = Bills + QStringLiteral("WHERE FakturBayar <> '' AND tglBayar IS NOT NULL ");
 // The open bills with what is owed on each, as the arrears window selects them (:open binds the status).
-const QString Open = QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(", ") + Bills::OwedSql()
-                     + QStringLiteral(" AS Tunggakan FROM Qbilling WHERE StatusBilling = :open ");
+const QString Open = QStringLiteral("SELECT ") + Arrears::Columns() + QStringLiteral(" FROM Qbilling WHERE StatusBilling = :open ");
 const QString OpenStatus = Bills::Text(Bills::Status::Open);
 const QString Cash = Bills::Text(Bills::Channel::Cash);
 
