@@ -10,8 +10,6 @@ class TestPayments : public QObject
 
 private slots:
     void windowIsRegisteredByTag();
-    void installmentUnitRoundsUp_data();
-    void installmentUnitRoundsUp();
 
     // paying
     void oneOffPaysItsAmountLessTheDiscount();

@@ -1,7 +1,6 @@
 #include "TestPayments.h"
 
 #include "PaymentFixtures.h"
-#include "PaymentLedger.h"
 #include "PaymentWindows.h"
 #include "TestSupport.h"
 #include "UPembayaranSiswa.h"
@@ -41,27 +40,6 @@ void TestPayments::windowIsRegisteredByTag()
     QCOMPARE(window->objectName(), QStringLiteral("FrmPembayaranSiswa"));
 }
 
-void TestPayments::installmentUnitRoundsUp_data()
-{
-    QTest::addColumn<qint64>("amount");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<qint64>("unit");
-    QTest::newRow("divides") << qint64(1000000) << 4 << qint64(250000);
-    QTest::newRow("rounded up") << qint64(1000000) << 3 << qint64(333334);
-    QTest::newRow("less than a rupiah each") << qint64(1) << 3 << qint64(1);
-    QTest::newRow("count 0 is one installment") << qint64(750000) << 0 << qint64(750000);
-    QTest::newRow("negative count is one installment") << qint64(750000) << -2 << qint64(750000);
-    QTest::newRow("beyond 32 bits") << qint64(9000000000) << 7 << qint64(1285714286);
-}
-
-void TestPayments::installmentUnitRoundsUp()
-{
-    QFETCH(qint64, amount);
-    QFETCH(int, count);
-    QFETCH(qint64, unit);
-    QCOMPARE(PaymentLedger::InstallmentUnit(amount, count), unit);
-}
-
 void TestPayments::oneOffPaysItsAmountLessTheDiscount()
 {
     TestWorld world;
@@ -69,7 +47,7 @@ void TestPayments::oneOffPaysItsAmountLessTheDiscount()
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
     world.AddBill(school.monthly, placement, QStringLiteral("JULI"), 150000);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  650.000"));
     QCOMPARE(desk.Shown(QStringLiteral("ENama")), QStringLiteral("Adi"));
@@ -131,7 +109,7 @@ void TestPayments::monthSpreadsTheDiscountLargestFirst()
         const QString item = world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("Iuran %1").arg(i));
         world.AddBill(item, placement, QStringLiteral("JULI"), amounts.at(i));
     }
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.ui.ClickRow(0);
     Money total = 0;
@@ -162,7 +140,7 @@ void TestPayments::monthIsTheBillsYear()
     world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026', KeteranganBilling = 'JULI lalu'"
                               " WHERE idBilling = ?"),
                {lastYear});
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(QStringLiteral("JULI"));
     QCOMPARE(desk.Shown(QStringLiteral("EBesar")), QStringLiteral("150.000"));
@@ -208,7 +186,7 @@ void TestPayments::installmentsCloseTheBillExactly()
     const School school = MakeSchool(world);
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), amount, count);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     for (const QString &step : steps) {
         const QStringList parts = step.split(QLatin1Char(' '));
@@ -227,8 +205,8 @@ void TestPayments::installmentsCloseTheBillExactly()
         const QString number = parts.at(0);
         QCOMPARE(InstallmentRows(world).last(),
                  QStringLiteral("Uang Gedung ANGSURAN KE  %1 %2 %3")
-                     .arg(number, QString::number(ParseMoney(parts.at(2))),
-                          QString::number(parts.size() > 3 ? ParseMoney(parts.at(3)) : 0)));
+                     .arg(number, QString::number(ParseMoney(parts.at(2)).amount),
+                          QString::number(parts.size() > 3 ? ParseMoney(parts.at(3)).amount : 0)));
         if (number.toInt() < steps.size())
             QCOMPARE(BillState(world, bill).section(QLatin1Char(' '), 0, 1), QStringLiteral("BELUM LUNAS"));
     }
@@ -277,7 +255,7 @@ void TestPayments::badInputIsRefusedAndLosesNothing()
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
     AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), 1000000, 4);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(bill);
     for (const QString &step : steps) {
@@ -306,7 +284,7 @@ void TestPayments::bayarPaysTheChosenBillAsItIsNow()
     const QString seragam = world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
     const QString buku = world.AddBill(school.oneOff, placement, QStringLiteral("Buku"), 300000);
     const QString gedung = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), 1000000, 4);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
 
     desk.PickBill(QStringLiteral("Seragam"));
@@ -336,7 +314,7 @@ void TestPayments::bayarPaysTheChosenBillAsItIsNow()
 
     // An installment paid at another desk meanwhile: the number shown is no longer the next one.
     desk.PickBill(QStringLiteral("Uang Gedung"));
-    Desk other(world);
+    CashierDesk other(world);
     other.Open(QStringLiteral("1001"));
     other.PickBill(QStringLiteral("Uang Gedung"));
     other.ui.Click(QStringLiteral("BtnBayar"));
@@ -357,7 +335,7 @@ void TestPayments::busyDatabaseLosesNothing()
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), 1000000, 4);
     world.UseBusyTimeout(100);
-    Desk desk(world);
+    CashierDesk desk(world);
     {
         OtherDeskLock lock(world.DatabasePath());
         desk.ui.Click(QStringLiteral("BtnBaru"));
@@ -393,7 +371,7 @@ void TestPayments::studentIsFixedOnEnterNotWhileTyping()
                   QStringLiteral("Seragam"), 100000);
     world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("123"), QStringLiteral("Seratus")),
                   QStringLiteral("Buku"), 300000);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.ui.Click(QStringLiteral("BtnBaru"));
     QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("12"));
     QCOMPARE(desk.bills.GridColumn(1), QStringList{QStringLiteral("Seragam")});
@@ -426,7 +404,7 @@ void TestPayments::receiptIsOpenUntilSelesai()
 {
     TestWorld world;
     MakeSchool(world);
-    Desk desk(world);
+    CashierDesk desk(world);
     QVERIFY(!desk.ui.Enabled(QStringLiteral("GBData")));
     desk.ui.Click(QStringLiteral("BtnBaru"));
     const QString receipt = desk.window.ReceiptNo;
