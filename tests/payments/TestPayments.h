@@ -23,6 +23,8 @@ private slots:
     void bayarPaysTheChosenBillAsItIsNow();
     void busyDatabaseLosesNothing();
     void studentIsFixedOnEnterNotWhileTyping();
+    void failedReadLeavesTheWindowAsItWas();
+    void totalsTooLargeAreErrorsNotWrappedFigures();
     void receiptIsOpenUntilSelesai();
 
     // cancelling

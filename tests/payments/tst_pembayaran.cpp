@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "UPembayaranSiswa.h"
 #include "U_ApEdit.h"
+#include "UDMReport.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QtTest>
 
@@ -398,6 +400,104 @@ void TestPayments::studentIsFixedOnEnterNotWhileTyping()
     QVERIFY(desk.ui.Enabled(QStringLiteral("BtnCari")));
     QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  0"));
     QVERIFY(desk.Shown(QStringLiteral("ENama")).isEmpty());
+}
+
+// The database goes away while the cashier is at another student: Enter tells the
+// failure, the number is not fixed, and the list, the total and the name stay as
+// they were. Nothing says the student owes nothing.
+void TestPayments::failedReadLeavesTheWindowAsItWas()
+{
+    TestWorld world;
+    const School school = MakeSchool(world);
+    world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi")),
+                  QStringLiteral("Seragam"), 500000);
+    world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("1002"), QStringLiteral("Budi")),
+                  QStringLiteral("Buku"), 300000);
+    CashierDesk desk(world);
+    desk.ui.Click(QStringLiteral("BtnBaru"));
+    QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("1001"));
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  500.000"));
+
+    QSqlDatabase::database(world.Dm().ConnectionName(), false).close();
+    desk.window.ENoInduk->clear();
+    QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("1002"));
+    QTest::keyClick(desk.window.ENoInduk, Qt::Key_Return);
+    const QStringList shown = ShownWithKinds(world.dialogs);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("error: ")), qPrintable(shown.first()));
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  500.000"));
+    QCOMPARE(desk.bills.GridColumn(1), QStringList{QStringLiteral("Seragam")});
+    QCOMPARE(desk.ui.Text(QStringLiteral("LJml")), QStringLiteral("Jumlah Data : 1"));
+    QCOMPARE(desk.Shown(QStringLiteral("ENama")), QStringLiteral("Adi"));
+    QVERIFY(!desk.window.ENoInduk->isReadOnly());
+    QVERIFY(desk.ui.Enabled(QStringLiteral("BtnCari")));
+
+    // Back again, Enter fixes the student as always.
+    QVERIFY(QSqlDatabase::database(world.Dm().ConnectionName(), false).open());
+    world.dialogs.Reset();
+    QTest::keyClick(desk.window.ENoInduk, Qt::Key_Return);
+    QVERIFY2(world.dialogs.shown.isEmpty(), qPrintable(world.dialogs.LastText()));
+    QVERIFY(desk.window.ENoInduk->isReadOnly());
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  300.000"));
+    QCOMPARE(desk.bills.GridColumn(1), QStringList{QStringLiteral("Buku")});
+}
+
+// Bills of 19 digits written straight into the table (no field takes them): a total
+// that does not fit in 64 bits is an error box, never a wrapped or negative figure.
+void TestPayments::totalsTooLargeAreErrorsNotWrappedFigures()
+{
+    TestWorld world;
+    TDMReport reports;
+    const School school = MakeSchool(world);
+    const Money huge = 5'000'000'000'000'000'000LL;
+    const Money credited = huge - 100'000'000'000'000'000LL;  // 10^17 still owed
+    const auto bill = [&world](const QString &item, const QString &placement, const QString &name, Money paid) {
+        const QString id = world.AddBill(item, placement, name, huge);
+        world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = ? WHERE idBilling = ?"), {paid, id});
+    };
+    const QString adi = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
+    bill(school.oneOff, adi, QStringLiteral("Seragam"), 0);
+    bill(school.oneOff, adi, QStringLiteral("Buku"), 0);
+    const QString budi = Enrol(world, school, QStringLiteral("1002"), QStringLiteral("Budi"));
+    bill(school.monthly, budi, QStringLiteral("JULI"), credited);
+    bill(world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("Komputer")), budi, QStringLiteral("JULI"), credited);
+    const QString citra = Enrol(world, school, QStringLiteral("1003"), QStringLiteral("Citra"));
+    world.AddBill(school.oneOff, citra, QStringLiteral("Seragam"), 150000);
+    const QString tooLarge = QStringLiteral("error: ") + QString::fromUtf8(MoneyOverflow().what());
+    CashierDesk desk(world);
+
+    // What Adi owes does not fit.
+    desk.Open(QStringLiteral("1001"));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{tooLarge});
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  0"));
+    QVERIFY(desk.bills.GridColumn(1).isEmpty());
+    QVERIFY(!desk.window.ENoInduk->isReadOnly());
+    desk.ui.Click(QStringLiteral("BtnSelesai"));
+
+    // Budi owes 2 * 10^17, but his month's amounts do not fit.
+    world.dialogs.Reset();
+    desk.Open(QStringLiteral("1002"));
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  200.000.000.000.000.000"));
+    desk.ui.ClickRow(0);
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{tooLarge});
+    QVERIFY(!desk.ui.Enabled(QStringLiteral("BtnBayar")));
+    desk.ui.Click(QStringLiteral("BtnSelesai"));
+
+    // Citra pays her bill; two lines of 19 digits land on the same receipt: the total does not fit.
+    world.dialogs.Reset();
+    desk.Open(QStringLiteral("1003"));
+    desk.PickBill(QStringLiteral("Seragam"));
+    desk.Pay();
+    QVERIFY2(world.dialogs.shown.isEmpty(), qPrintable(world.dialogs.LastText()));
+    for (const QString &name : {QStringLiteral("Buku"), QStringLiteral("Kegiatan")}) {
+        const QString id = world.AddBill(school.oneOff, citra, name, huge);
+        world.Exec(QStringLiteral("UPDATE tblbilling SET StatusBilling = 'LUNAS', jumlahBayar = ?, FakturBayar = ?"
+                                  " WHERE idBilling = ?"),
+                   {huge, desk.window.ReceiptNo, id});
+    }
+    desk.ui.Click(QStringLiteral("BtnCetak"));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{tooLarge});
+    QCOMPARE(world.dialogs.reportsShown, 0);
 }
 
 void TestPayments::receiptIsOpenUntilSelesai()
