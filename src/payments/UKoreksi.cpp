@@ -6,6 +6,7 @@
 #include "GridBinding.h"
 #include "HeaderPanel.h"
 #include "ShownRows.h"
+#include "Vocabulary.h"
 #include "U_ApEdit.h"
 #include "UDM.h"
 #include "ViewColumns.h"
@@ -33,7 +34,7 @@ const QString RebillText = QStringLiteral("PEMBAYARAN YANG DIHAPUS HARUS DI BILL
 const QString DeletedText = QStringLiteral("%1 baris pembayaran %2dihapus.");
 const QString InstallmentText = QStringLiteral("Angsuran yang dihapus %1dikurangkan dari tagihan angsurannya.");
 const QString ReopenedText =
-    QStringLiteral("%1 tagihan %2dikembalikan menjadi BELUM LUNAS, karena tahun ajaran atau kelasnya sudah tidak aktif"
+    QStringLiteral("%1 tagihan %2dikembalikan menjadi %3, karena tahun ajaran atau kelasnya sudah tidak aktif"
                    " sehingga tidak bisa di-billing ulang.");
 const QString SkippedText =
     QStringLiteral("%1 baris dilewati, karena sudah dibatalkan atau dikoreksi dari komputer lain.");
@@ -54,7 +55,7 @@ QStringList Sentences(const PaymentCorrection::Counts &counts, bool planned)
     if (counts.installments > 0)
         lines.append(InstallmentText.arg(future));
     if (counts.reopened > 0)
-        lines.append(ReopenedText.arg(counts.reopened).arg(future));
+        lines.append(ReopenedText.arg(counts.reopened).arg(future, Bills::Text(Bills::Status::Open)));
     if (counts.skipped > 0)
         lines.append(SkippedText.arg(counts.skipped));
     return lines;
