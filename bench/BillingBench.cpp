@@ -5,7 +5,7 @@
 // millisecond, so 1,000 keys take about a second whatever the database does.
 // Run by hand:
 //   billing-bench [STUDENTS]   (default 2,000 students in two classes of half each,
-//   with 50 bills each for this year; the first class is billed SPP for JUNI)
+//   with 50 bills each for this year; the first class is billed SPP for June)
 // With DORVANA_TEST_BACKEND=QPSQL and the DORVANA_TEST_PG* variables of
 // scripts/pg-test-server.sh, it runs on that PostgreSQL server instead of SQLite files.
 
@@ -18,6 +18,7 @@
 #include "UBilling.h"
 #include "UDM.h"
 #include "U_ApEdit.h"
+#include "Vocabulary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,9 +33,10 @@
 
 namespace {
 
-const QStringList Months = {"JANUARI", "FEBRUARI", "MARET",     "APRIL",   "MEI",      "JUNI",
-                            "JULI",    "AGUSTUS",  "SEPTEMBER", "OKTOBER", "NOPEMBER", "DESEMBER"};
-// This year's bills of every student: SPP for every month but JUNI, three other
+const QStringList Months = Bills::MonthTexts();
+const QString June = Bills::Text(Bills::Month::June);
+const QString OpenStatus = Bills::Text(Bills::Status::Open);
+// This year's bills of every student: SPP for every month but June, three other
 // monthly items for every month, and three others: 11 + 36 + 3 = 50.
 const QStringList OtherMonthlyItems = {"DANA SPP", "KOMPUTER", "EKSKUL"};
 const QStringList OtherItems = {"SERAGAM", "BUKU", "GEDUNG"};
@@ -99,9 +101,9 @@ void Fill(TDM &dm, int students)
                                 " VALUES (?, ?, ?)"));
     const QStringList monthly = QStringList{QStringLiteral("SPP")} + OtherMonthlyItems;
     for (int i = 0; i < monthly.size(); ++i)
-        Exec(item, {Key(3, i), QStringLiteral("BULANAN"), monthly.at(i)});
+        Exec(item, {Key(3, i), Bills::Text(Bills::Kind::Monthly), monthly.at(i)});
     for (int i = 0; i < OtherItems.size(); ++i)
-        Exec(item, {Key(3, 10 + i), QStringLiteral("INSIDENTIL"), OtherItems.at(i)});
+        Exec(item, {Key(3, 10 + i), Bills::Text(Bills::Kind::OneOff), OtherItems.at(i)});
 
     QSqlQuery student(db);
     student.prepare(QStringLiteral("INSERT INTO tblsiswa (Noinduk, NISN, Nama, JenisKelamin) VALUES (?, ?, ?, 'L')"));
@@ -111,22 +113,22 @@ void Fill(TDM &dm, int students)
     QSqlQuery bill(db);
     bill.prepare(QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling,"
                                 " KeteranganBilling, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
-                                " VALUES (?, ?, ?, ?, ?, 150000, 'BELUM LUNAS', '2026-07-13', '2026/2027')"));
+                                " VALUES (?, ?, ?, ?, ?, 150000, ?, '2026-07-13', '2026/2027')"));
     int billNo = 0;
     for (int s = 0; s < students; ++s) {
         Exec(student, {StudentNo(s), QStringLiteral("00%1").arg(s), QStringLiteral("Siswa Nomor %1").arg(s + 1)});
         Exec(placement, {Key(4, s), StudentNo(s), Key(2, s % 2), Key(1, 1)});
         for (int i = 0; i < monthly.size(); ++i)
             for (const QString &month : Months)
-                if (i > 0 || month != QLatin1String("JUNI"))
-                    Exec(bill, {Key(5, ++billNo), Key(3, i), Key(4, s), month, month + '-' + monthly.at(i)});
+                if (i > 0 || month != June)
+                    Exec(bill, {Key(5, ++billNo), Key(3, i), Key(4, s), month, month + '-' + monthly.at(i), OpenStatus});
         for (int i = 0; i < OtherItems.size(); ++i)
-            Exec(bill, {Key(5, ++billNo), Key(3, 10 + i), Key(4, s), OtherItems.at(i), OtherItems.at(i)});
+            Exec(bill, {Key(5, ++billNo), Key(3, 10 + i), Key(4, s), OtherItems.at(i), OtherItems.at(i), OpenStatus});
     }
     transaction.Commit();
 }
 
-// ">>" and "Proses BILLING" in the window, as a finance officer bills VII-A its SPP for JUNI.
+// ">>" and "Proses BILLING" in the window, as a finance officer bills VII-A its SPP for June.
 qint64 ThroughTheWindow(TDM &dm)
 {
     YesDialogs answers;
@@ -136,7 +138,7 @@ qint64 ThroughTheWindow(TDM &dm)
     window.show();
     window.Choices->Cbkelas->setCurrentText(QStringLiteral("VII-A"));
     window.Choices->CBRincian->setCurrentText(QStringLiteral("SPP"));
-    window.Choices->CBBulan->setCurrentText(QStringLiteral("JUNI"));
+    window.Choices->CBBulan->setCurrentText(June);
     window.EBesarPembayaran->setText(QStringLiteral("150.000"));
     QElapsedTimer clock;
     clock.start();
@@ -162,9 +164,9 @@ qint64 BareInserts(TDM &dm, int students, bool keysFromIds)
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling,"
                                   " KeteranganBilling, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
-                                  " VALUES (?, ?, ?, 'JUNI', 'JUNI-SPP', 150000, 'BELUM LUNAS', '2026-12-12', '2026/2027')"));
+                                  " VALUES (?, ?, ?, ?, ?, 150000, ?, '2026-12-12', '2026/2027')"));
     for (int s = 0; s < students; s += 2)
-        Exec(insert, {keysFromIds ? Ids::NewId() : Key(6, s), Key(3, 0), Key(4, s)});
+        Exec(insert, {keysFromIds ? Ids::NewId() : Key(6, s), Key(3, 0), Key(4, s), June, June + QStringLiteral("-SPP"), OpenStatus});
     transaction.Commit();
     return clock.elapsed();
 }
@@ -213,7 +215,8 @@ int Run(int students)
     const qint64 window = ThroughTheWindow(windowDm);
     const qint64 bareIds = BareInserts(bareIdsDm, students, true);
     const qint64 bare = BareInserts(bareDm, students, false);
-    const QString june = QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE KeteranganBilling = 'JUNI-SPP'");
+    // The filled bills are all dated 2026-07-13; the billed ones are not.
+    const QString june = QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE tglBilling <> '2026-07-13'");
     const auto ratio = [window](qint64 base) { return QString::number(double(window) / qMax<qint64>(base, 1), 'f', 2); };
     out << "run through the window:        " << window << " ms (" << Count(windowDm, june) << " bills)" << Qt::endl;
     out << "bare inserts, keys from Ids:   " << bareIds << " ms (" << Count(bareIdsDm, june) << " bills), ratio "

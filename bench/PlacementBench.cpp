@@ -12,6 +12,7 @@
 #include "Schema.h"
 #include "UDM.h"
 #include "UMutasiSiswa.h"
+#include "Vocabulary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,8 +39,8 @@ void Fill(TDM &dm, int students)
                             " ('%2', 7, 'VII-B'), ('%3', 8, 'VIII-A')")
                  .arg(Key(2, 0), Key(2, 1), Key(2, 2)));
     Exec(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
-                            " VALUES ('%1', 'BULANAN', 'SPP')")
-                 .arg(Key(3, 0)));
+                            " VALUES (?, ?, 'SPP')"),
+         {Key(3, 0), Bills::Text(Bills::Kind::Monthly)});
     QSqlQuery student(db);
     student.prepare(QStringLiteral("INSERT INTO tblsiswa (Noinduk, NISN, Nama, JenisKelamin) VALUES (?, ?, ?, 'L')"));
     QSqlQuery placement(db);
@@ -48,13 +49,14 @@ void Fill(TDM &dm, int students)
     QSqlQuery bill(db);
     bill.prepare(QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling,"
                                 " KeteranganBilling, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
-                                " VALUES (?, ?, ?, ?, ?, 150000, 'BELUM LUNAS', '2025-07-14', '2025/2026')"));
+                                " VALUES (?, ?, ?, ?, ?, 150000, ?, '2025-07-14', '2025/2026')"));
     for (int s = 0; s < students; ++s) {
         Exec(student, {StudentNo(s), QStringLiteral("00%1").arg(s), QStringLiteral("Siswa Nomor %1").arg(s + 1)});
         Exec(placement, {Key(4, s), StudentNo(s), Key(2, s % 2), Key(1, 0)});
         for (int month = 1; month <= BillsPerStudent; ++month) {
             const QString name = QStringLiteral("BULAN-%1").arg(month);
-            Exec(bill, {Key(5, s * BillsPerStudent + month), Key(3, 0), Key(4, s), name, name});
+            Exec(bill, {Key(5, s * BillsPerStudent + month), Key(3, 0), Key(4, s), name, name,
+                        Bills::Text(Bills::Status::Open)});
         }
     }
     transaction.Commit();

@@ -13,19 +13,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-const QString MonthlyKind = QStringLiteral("BULANAN");
-const QString OccasionalKind = QStringLiteral("INSIDENTIL");
-const QString InstallmentKind = QStringLiteral("ANGSURAN");
-
-namespace {
-
-const QStringList Months = {
-    QStringLiteral("JANUARI"), QStringLiteral("FEBRUARI"), QStringLiteral("MARET"),     QStringLiteral("APRIL"),
-    QStringLiteral("MEI"),     QStringLiteral("JUNI"),     QStringLiteral("JULI"),      QStringLiteral("AGUSTUS"),
-    QStringLiteral("SEPTEMBER"), QStringLiteral("OKTOBER"), QStringLiteral("NOPEMBER"), QStringLiteral("DESEMBER")};
-
-} // namespace
-
 BillChoices::BillChoices(QWidget *parent)
     : QGroupBox(QStringLiteral("Pilihan Mutasi Siswa"), parent), Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
       etahunajaran(Named(new QLineEdit, QStringLiteral("etahunajaran"))),
@@ -37,8 +24,8 @@ BillChoices::BillChoices(QWidget *parent)
     setObjectName(QStringLiteral("GroupBox5"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     etahunajaran->setReadOnly(true);
-    CBJenis->addItems({MonthlyKind, OccasionalKind, InstallmentKind});
-    CBBulan->addItems(Months);
+    CBJenis->addItems(Bills::KindTexts());
+    CBBulan->addItems(Bills::MonthTexts());
     for (QWidget *field : std::initializer_list<QWidget *>{Cbkelas, etahunajaran, CBJenis, CBRincian, CBBulan})
         field->setMinimumWidth(200);
 
@@ -56,9 +43,12 @@ BillChoices::BillChoices(QWidget *parent)
 
     connect(Cbkelas, &QComboBox::currentIndexChanged, this, &BillChoices::ClassChanged);
     connect(CBJenis, &QComboBox::currentIndexChanged, this, [this] { KindChange(); });
+    // An item whose id could not be read is told, and the window keeps what it shows.
     connect(CBRincian, &QComboBox::currentIndexChanged, this, [this] {
-        RunSwallowed([this] { ReadItemId(); });
-        emit ItemChanged();
+        RunGuarded([this] {
+            ReadItemId();
+            emit ItemChanged();
+        });
     });
     connect(CBBulan, &QComboBox::currentIndexChanged, this, &BillChoices::ItemChanged);
 }
@@ -82,12 +72,12 @@ void BillChoices::ShowField(QWidget *field, bool shown)
 void BillChoices::KindChange()
 {
     itemId_.clear();
-    RunSwallowed([this] {
+    RunGuarded([this] {
         ShowKindFields();
         FillItems();
         ReadItemId();
+        emit ItemChanged();
     });
-    emit ItemChanged();
 }
 
 void BillChoices::ResetKind()
@@ -121,7 +111,7 @@ void BillChoices::FillItems()
     q.Add(QStringLiteral("SELECT itemPembayaran FROM tblJenisPembayaran"));
     q.Add(QStringLiteral("WHERE JenisPembayaran=:j"));
     q.Add(QStringLiteral("ORDER BY itemPembayaran"));
-    q.ParamByName(QStringLiteral("j"), Kind());
+    q.ParamByName(QStringLiteral("j"), Bills::Text(Kind()));
     q.Open();
     const QSignalBlocker quiet(CBRincian);
     FillCombo(CBRincian, q, QStringLiteral("itemPembayaran"));
@@ -138,7 +128,7 @@ void BillChoices::ReadItemId()
     q.Add(QStringLiteral("SELECT idJenisPembayaran FROM tblJenisPembayaran"));
     q.Add(QStringLiteral("WHERE itemPembayaran=:i AND JenisPembayaran=:j"));
     q.ParamByName(QStringLiteral("i"), CBRincian->currentText());
-    q.ParamByName(QStringLiteral("j"), Kind());
+    q.ParamByName(QStringLiteral("j"), Bills::Text(Kind()));
     q.Open();
     itemId_ = q.FieldByName(QStringLiteral("idJenisPembayaran")).AsString();
     q.Close();
@@ -153,22 +143,22 @@ void BillChoices::ShowKindFields()
     }
 }
 
-QString BillChoices::Kind() const
+Bills::Kind BillChoices::Kind() const
 {
-    return CBJenis->currentText();
+    return Bills::KindOf(CBJenis->currentText()).value_or(Bills::Kind::Monthly);
 }
 
-QString BillChoices::Month() const
+std::optional<Bills::Month> BillChoices::Month() const
 {
-    return IsMonthly() ? CBBulan->currentText() : QString();
+    return IsMonthly() ? Bills::MonthOf(CBBulan->currentText()) : std::nullopt;
 }
 
 bool BillChoices::IsMonthly() const
 {
-    return Kind() == MonthlyKind;
+    return Kind() == Bills::Kind::Monthly;
 }
 
 bool BillChoices::IsInstallment() const
 {
-    return Kind() == InstallmentKind;
+    return Kind() == Bills::Kind::Installment;
 }

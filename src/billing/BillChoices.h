@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Vocabulary.h"
+
 #include <QGroupBox>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QFormLayout;
@@ -41,8 +45,9 @@ public:
     void ResetKind();
 
     QString ItemId() const { return itemId_; }
-    QString Kind() const;
-    QString Month() const;
+    Bills::Kind Kind() const;
+    // The month chosen, for a monthly item only.
+    std::optional<Bills::Month> Month() const;
     bool IsMonthly() const;
     bool IsInstallment() const;
 
@@ -57,7 +62,3 @@ private:
     QFormLayout *itemFields_;
     QString itemId_;
 };
-
-extern const QString MonthlyKind;
-extern const QString OccasionalKind;
-extern const QString InstallmentKind;

@@ -1,7 +1,7 @@
 #include "UBilling.h"
 
 #include "BillChoices.h"
-#include "Clock.h"
+#include "DataSet.h"
 #include "Dialogs.h"
 #include "HeaderPanel.h"
 #include "TwoListPicker.h"
@@ -11,7 +11,6 @@
 #include "Widgets.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -19,7 +18,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -28,143 +26,15 @@ const QString IncompleteText = QStringLiteral("Lengkapi Data Terlebih Dahulu");
 const QString BadCountText =
     QStringLiteral("Lama Angsuran harus berupa bilangan bulat, paling sedikit 1 (misalnya 3 untuk tiga kali angsuran).");
 const QString AskText = QStringLiteral("Apakah Anda Yakin Memproses?");
+const QString AskFactsText = QStringLiteral("\n\nBesar Pembayaran: Rp %1\nJumlah Siswa: %2");
+const QString AmountLabel = QStringLiteral("Besar Pembayaran");
 const QString DoneText = QStringLiteral("Proses Billing Selesai !\n\nBilling baru dibuat: %1 siswa\n"
                                         "Billing sudah ada, tidak dibuat lagi: %2 siswa");
 const QString MovedText = QStringLiteral("\nTidak lagi aktif di kelas ini, dilewati: %1 siswa");
 const QString UndoneText =
     QStringLiteral("Proses Billing dibatalkan seluruhnya; tidak ada billing yang dibuat dari proses ini.\n\n");
-const QString OpenStatus = QStringLiteral("BELUM LUNAS");
-
 
 } // namespace
-
-bool BillOrder::IsMonthly() const
-{
-    return kind == MonthlyKind;
-}
-
-bool BillOrder::IsInstallment() const
-{
-    return kind == InstallmentKind;
-}
-
-QString BillOrder::BillName() const
-{
-    return IsMonthly() ? month : itemName;
-}
-
-QString BillOrder::Remark() const
-{
-    return IsMonthly() ? month + QLatin1Char('-') + itemName : itemName;
-}
-
-BillingRun::BillingRun(TDM &dm, BillOrder order) : dm_(dm), order_(std::move(order)) {}
-
-// Students are taken in the order of their numbers, the same on every desk, so
-// that two runs over overlapping groups never wait on each other in a circle.
-BillingRun::Counts BillingRun::Run(QVector<Placement> placements, const std::function<void(int)> &progress)
-{
-    std::sort(placements.begin(), placements.end(),
-              [](const Placement &a, const Placement &b) { return a.noInduk < b.noInduk; });
-    try {
-        return RunInTransaction(placements, progress);
-    } catch (const DatabaseError &e) {
-        throw DatabaseError(UndoneText + e.Message(), e.kind(), e.DataSetName(), e.Statement());
-    }
-}
-
-BillingRun::Counts BillingRun::RunInTransaction(const QVector<Placement> &placements,
-                                                const std::function<void(int)> &progress)
-{
-    TransactionGuard transaction(dm_.Koneksi());
-    Counts counts;
-    for (int i = 0; i < placements.size(); ++i) {
-        const Placement &placement = placements.at(i);
-        LockStudent(placement.noInduk);
-        switch (FindExistingBill(placement)) {
-        case Check::Due:
-            InsertBill(placement.idMutasi);
-            ++counts.written;
-            break;
-        case Check::Exists:
-            ++counts.existing;
-            break;
-        case Check::Moved:
-            ++counts.moved;
-            break;
-        }
-        progress(i + 1);
-    }
-    transaction.Commit();
-    return counts;
-}
-
-void BillingRun::LockStudent(const QString &noInduk)
-{
-    DataSet &q = dm_.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblsiswa SET Noinduk=Noinduk WHERE Noinduk=:n"));
-    q.ParamByName(QStringLiteral("n"), noInduk);
-    q.ExecSQL();
-}
-
-// One statement: whether the placement is still active, and whether any placement
-// of the student already carries this bill in the active year. The item is compared
-// as an expression, so that the bills are looked up by the student's placements (a
-// few dozen) rather than by the item (one per student and month of the school).
-BillingRun::Check BillingRun::FindExistingBill(const Placement &placement)
-{
-    DataSet &q = dm_.Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblmutasi WHERE idmutasi=:im AND flagaktif=:aktif) AS aktif,"));
-    q.Add(QStringLiteral("(SELECT COUNT(*) FROM tblbilling b JOIN tblmutasi m ON m.idmutasi=b.idMutasi"));
-    q.Add(QStringLiteral(" WHERE m.Noinduk=:n AND b.idJenisPembayaran || '' = :idjp AND b.BillingTahunAjaran=:ta"));
-    if (order_.IsMonthly())
-        q.Add(QStringLiteral(" AND b.NamaBilling=:nb"));
-    q.Add(QStringLiteral(") AS ada"));
-    q.ParamByName(QStringLiteral("im"), placement.idMutasi);
-    q.ParamByName(QStringLiteral("aktif"), true);
-    q.ParamByName(QStringLiteral("n"), placement.noInduk);
-    q.ParamByName(QStringLiteral("idjp"), order_.itemId);
-    q.ParamByName(QStringLiteral("ta"), order_.year);
-    if (order_.IsMonthly())
-        q.ParamByName(QStringLiteral("nb"), order_.month);
-    q.Open();
-    const bool active = q.FieldByName(QStringLiteral("aktif")).AsInteger() > 0;
-    const bool exists = q.FieldByName(QStringLiteral("ada")).AsInteger() > 0;
-    q.Close();
-    if (exists)
-        return Check::Exists;
-    return active ? Check::Due : Check::Moved;
-}
-
-void BillingRun::InsertBill(const QString &idMutasi)
-{
-    const bool installment = order_.IsInstallment();
-    DataSet &q = dm_.Ainsert;
-    q.Clear();
-    q.Add(QStringLiteral("INSERT INTO tblBilling"));
-    q.Add(QStringLiteral("(idBilling,idJenisPembayaran,idMutasi,"));
-    q.Add(QStringLiteral(" NamaBilling,KeteranganBilling,"));
-    if (installment)
-        q.Add(QStringLiteral("LamaAngsuran,"));
-    q.Add(QStringLiteral("BesarPembayaran,StatusBilling,tglBilling,BillingTahunAjaran)"));
-    q.Add(QStringLiteral("VALUES(:idBilling,:idJenisPembayaran,:idMutasi,:NamaBilling,:KeteranganBilling,"));
-    if (installment)
-        q.Add(QStringLiteral(":LamaAngsuran,"));
-    q.Add(QStringLiteral(":BesarPembayaran,:StatusBilling,:tglBilling,:BillingTahunAjaran)"));
-    q.ParamByName(QStringLiteral("idJenisPembayaran"), order_.itemId);
-    q.ParamByName(QStringLiteral("idMutasi"), idMutasi);
-    q.ParamByName(QStringLiteral("NamaBilling"), order_.BillName());
-    q.ParamByName(QStringLiteral("KeteranganBilling"), order_.Remark());
-    if (installment)
-        q.ParamByName(QStringLiteral("LamaAngsuran"), order_.installments);
-    q.ParamByName(QStringLiteral("BesarPembayaran"), order_.amount);
-    q.ParamByName(QStringLiteral("StatusBilling"), OpenStatus);
-    q.ParamByName(QStringLiteral("tglBilling"), Clock::Instance().Today());
-    q.ParamByName(QStringLiteral("BillingTahunAjaran"), order_.year);
-    ExecInsertWithNewKey(q, QStringLiteral("idBilling"), QStringLiteral("tblbilling"), QStringLiteral("idBilling"));
-}
 
 TFrmBilling::TFrmBilling(QWidget *parent)
     : QDialog(parent), Choices(new BillChoices),
@@ -226,6 +96,7 @@ void TFrmBilling::ConnectEvents()
         EBesarPembayaran->setText(FormatMoney(text));
         EBesarPembayaran->end(false);
     });
+    // The class combo's state only; the next pick sets it again.
     connect(Picker, &TwoListPicker::PicksChanged, this, [this] { RunSwallowed([this] { LockClassWhilePicked(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmBilling::BitBtn1Click);
     connect(BtnProses, &QPushButton::clicked, this, &TFrmBilling::BtnProsesClick);
@@ -243,7 +114,7 @@ void TFrmBilling::showEvent(QShowEvent *event)
 // Picks left behind by a desk that went away are undone, so that nobody is billed by mistake.
 void TFrmBilling::FormShow()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         Choices->LoadActiveYear();
         Choices->FillClasses();
         HoldPlacementsOfClass();
@@ -259,6 +130,7 @@ void TFrmBilling::done(int result)
 {
     if (running_)
         return;
+    // Picks that fail to go now are undone the next time the window opens.
     RunSwallowed([this] { Picker->UnpickEverything(); });
     QDialog::done(result);
 }
@@ -286,7 +158,7 @@ void TFrmBilling::LoadSelectedList()
 
 void TFrmBilling::CbkelasChange()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         HoldPlacementsOfClass();
         LoadUnselectedList();
         LoadSelectedList();
@@ -316,24 +188,17 @@ void TFrmBilling::BtnProsesClick()
 // since they were chosen; an item that is no longer of the chosen kind is refused.
 bool TFrmBilling::ReadOrder(BillOrder &order)
 {
+    const MoneyInput amount = ParseMoney(EBesarPembayaran->text());
+    if (!amount.Ok()) {
+        dialogs().Message(MoneyProblemText(amount.problem, AmountLabel));
+        return false;
+    }
     Choices->LoadActiveYear();
     order.year = Choices->etahunajaran->text();
     order.kind = Choices->Kind();
-    order.month = Choices->Month().trimmed();
-    order.amount = ParseMoney(EBesarPembayaran->text()).amount;
-    if (!Choices->ItemId().isEmpty()) {
-        DataSet &q = DM->AJenisPembayaran;
-        q.Clear();
-        q.Add(QStringLiteral("SELECT idJenisPembayaran, itemPembayaran FROM tblJenisPembayaran"));
-        q.Add(QStringLiteral("WHERE idJenisPembayaran=:id AND JenisPembayaran=:j"));
-        q.ParamByName(QStringLiteral("id"), Choices->ItemId());
-        q.ParamByName(QStringLiteral("j"), order.kind);
-        q.Open();
-        order.itemId = q.FieldByName(QStringLiteral("idJenisPembayaran")).AsString();
-        order.itemName = q.FieldByName(QStringLiteral("itemPembayaran")).AsString();
-        q.Close();
-    }
-    if (order.itemId.isEmpty() || order.year.isEmpty() || order.amount <= 0 || (order.IsMonthly() && order.month.isEmpty())
+    order.month = Choices->Month();
+    order.amount = amount.amount;
+    if (!ReadItem(order) || order.year.isEmpty() || order.amount <= 0 || (order.IsMonthly() && !order.month)
         || (order.IsInstallment() && ELamaAngsuran->text().trimmed().isEmpty())) {
         dialogs().Message(IncompleteText);
         return false;
@@ -353,6 +218,24 @@ bool TFrmBilling::ReadOrder(BillOrder &order)
     return true;
 }
 
+// Whether the chosen item is still there and of the chosen kind.
+bool TFrmBilling::ReadItem(BillOrder &order)
+{
+    if (Choices->ItemId().isEmpty())
+        return false;
+    DataSet &q = DM->AJenisPembayaran;
+    q.Clear();
+    q.Add(QStringLiteral("SELECT idJenisPembayaran, itemPembayaran FROM tblJenisPembayaran"));
+    q.Add(QStringLiteral("WHERE idJenisPembayaran=:id AND JenisPembayaran=:j"));
+    q.ParamByName(QStringLiteral("id"), Choices->ItemId());
+    q.ParamByName(QStringLiteral("j"), Bills::Text(order.kind));
+    q.Open();
+    order.itemId = q.FieldByName(QStringLiteral("idJenisPembayaran")).AsString();
+    order.itemName = q.FieldByName(QStringLiteral("itemPembayaran")).AsString();
+    q.Close();
+    return !order.itemId.isEmpty();
+}
+
 QVector<BillingRun::Placement> TFrmBilling::PickedPlacements() const
 {
     const DataSet &right = Picker->Right();
@@ -364,16 +247,23 @@ QVector<BillingRun::Placement> TFrmBilling::PickedPlacements() const
     return picked;
 }
 
+// The question repeats the amount and the number of students, so that a slip of
+// the keyboard is seen before anything is written.
 void TFrmBilling::RunBilling()
 {
     BillOrder order;
-    if (!ReadOrder(order) || !dialogs().Confirm(AskText))
+    if (!ReadOrder(order))
         return;
     const QVector<BillingRun::Placement> picked = PickedPlacements();
+    if (!dialogs().Confirm(AskText + AskFactsText.arg(FormatMoney(order.amount)).arg(picked.size())))
+        return;
     BeginRun(picked.size());
     BillingRun::Counts counts;
     try {
-        counts = BillingRun(*DM, order).Run(picked, [this](int done) { StepRun(done); });
+        counts = BillingRun(Desk::Of(*DM), order).Run(picked, [this](int done) { StepRun(done); });
+    } catch (const DatabaseError &e) {
+        EndRun();
+        throw DatabaseError(UndoneText + e.Message(), e.kind(), e.DataSetName(), e.Statement());
     } catch (...) {
         EndRun();
         throw;

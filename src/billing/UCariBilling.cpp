@@ -6,6 +6,7 @@
 #include "HeaderPanel.h"
 #include "StudentNumberTarget.h"
 #include "UDM.h"
+#include "Vocabulary.h"
 #include "Widgets.h"
 
 #include <QComboBox>
@@ -70,7 +71,7 @@ TFrmCariBilling::TFrmCariBilling(StudentNumberTarget *target, QWidget *parent)
     layout->addLayout(content, 1);
     resize(640, 520);
 
-    const auto reload = [this] { RunSwallowed([this] { LoadBillStudents(); }); };
+    const auto reload = [this] { RunGuarded([this] { LoadBillStudents(); }); };
     connect(CBKelas, &QComboBox::currentIndexChanged, this, reload);
     connect(ESearch, &QLineEdit::textChanged, this, reload);
     connect(GrData, &QTableView::clicked, this, [this](const QModelIndex &index) { HandOver(index.row()); });
@@ -86,7 +87,7 @@ void TFrmCariBilling::showEvent(QShowEvent *event)
 
 void TFrmCariBilling::FormShow()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         FillSearchClasses();
         LoadBillStudents();
     });
@@ -113,18 +114,18 @@ void TFrmCariBilling::LoadBillStudents()
         q.Add(QStringLiteral("AND kelas=:kelas"));
     q.Add(QStringLiteral("ORDER BY Nama, Noinduk, kelas"));
     q.ParamByName(QStringLiteral("k"), QLatin1Char('%') + ESearch->text() + QLatin1Char('%'));
-    q.ParamByName(QStringLiteral("s"), QStringLiteral("BELUM LUNAS"));
+    q.ParamByName(QStringLiteral("s"), Bills::Text(Bills::Status::Open));
     if (oneClass)
         q.ParamByName(QStringLiteral("kelas"), CBKelas->currentText());
     q.Open();
     lbjml->setText(QStringLiteral("Jumlah Data : ") + QString::number(q.RecordCount()));
 }
 
-// A failed hand-over keeps the dialog open, so that the cashier can try again.
+// A failed hand-over is told and keeps the dialog open, so that the cashier can try again.
 void TFrmCariBilling::HandOver(int row)
 {
     bool handed = false;
-    RunSwallowed([&] {
+    RunGuarded([&] {
         const QString noInduk = DM->ABilling2.FieldAt(row, QStringLiteral("Noinduk")).AsString();
         if (target_)
             target_->TakeStudentNumber(noInduk);

@@ -1,11 +1,13 @@
 #include "ULihatBilling.h"
 
 #include "BillChoices.h"
+#include "BillDeletion.h"
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
 #include "UDM.h"
+#include "Vocabulary.h"
 #include "Widgets.h"
 
 #include <QComboBox>
@@ -20,15 +22,11 @@
 
 namespace {
 
-const QString OpenStatus = QStringLiteral("BELUM LUNAS");
 const QString AskText = QStringLiteral("Apakah Anda Yakin akan Menghapus Billing ?\n\n%1 billing yang tampil akan dihapus.");
 const QString NothingText = QStringLiteral("Tidak ada billing yang bisa dihapus.");
 const QString DeletedText = QStringLiteral("%1 billing sudah dihapus.");
 const QString KeptText =
     QStringLiteral("\n%1 billing tidak dihapus karena sudah ada pembayaran yang dicatat dari komputer lain.");
-
-// A bill may go only while it is open and nothing is recorded on it.
-const QString StillOpen = QStringLiteral("StatusBilling=:s AND jumlahBayar=0 AND Diskon=0");
 
 } // namespace
 
@@ -69,7 +67,7 @@ TFrmLihatBilling::TFrmLihatBilling(QWidget *parent)
     layout->addLayout(content, 1);
     resize(1120, 640);
 
-    const auto reload = [this] { RunSwallowed([this] { LoadBills(); }); };
+    const auto reload = [this] { RunGuarded([this] { LoadBills(); }); };
     connect(Choices, &BillChoices::ClassChanged, this, reload);
     connect(Choices, &BillChoices::ItemChanged, this, reload);
     connect(ECari, &QLineEdit::textChanged, this, reload);
@@ -99,7 +97,7 @@ void TFrmLihatBilling::showEvent(QShowEvent *event)
 
 void TFrmLihatBilling::FormShow()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         Choices->LoadActiveYear();
         Choices->FillClasses();
         Choices->ResetKind();
@@ -108,10 +106,22 @@ void TFrmLihatBilling::FormShow()
 }
 
 // Bills are found by their item's id, so that one item's list never shows another
-// item whose name ends the same way.
+// item whose name ends the same way. The list is read on a query of its own first:
+// a reading that fails leaves the list and its count as they were, and is told.
 void TFrmLihatBilling::LoadBills()
 {
+    LedgerQuery trial(Desk::Of(*DM), QStringLiteral("CobaBilling"));
+    PrepareBills(trial);
+    trial.Open();
     DataSet &q = DM->ABilling;
+    PrepareBills(q);
+    q.Open();
+    lblLeft->setText(QStringLiteral("Jumlah Data : ") + QString::number(q.RecordCount()));
+}
+
+void TFrmLihatBilling::PrepareBills(DataSet &q) const
+{
+    const std::optional<Bills::Month> month = Choices->Month();
     q.Clear();
     q.Add(QStringLiteral("SELECT idBilling, Nama, itemPembayaran, BesarPembayaran, NamaBilling, KeteranganBilling,"));
     q.Add(QStringLiteral(" LamaAngsuran, Noinduk, NISN, JenisKelamin"));
@@ -119,20 +129,18 @@ void TFrmLihatBilling::LoadBills()
     q.Add(QStringLiteral("WHERE BillingTahunAjaran=:a"));
     q.Add(QStringLiteral("AND Kelas=:k"));
     q.Add(QStringLiteral("AND idJenisPembayaran=:j"));
-    if (Choices->IsMonthly())
+    if (month)
         q.Add(QStringLiteral("AND NamaBilling=:nb"));
     q.Add(QStringLiteral("AND Nama LIKE :nama"));
-    q.Add(QStringLiteral("AND ") + StillOpen);
+    q.Add(QStringLiteral("AND ") + DeletableBillSql());
     q.Add(QStringLiteral("ORDER BY Nama, Noinduk"));
     q.ParamByName(QStringLiteral("a"), Choices->etahunajaran->text());
     q.ParamByName(QStringLiteral("k"), Choices->Cbkelas->currentText());
     q.ParamByName(QStringLiteral("j"), Choices->ItemId());
-    if (Choices->IsMonthly())
-        q.ParamByName(QStringLiteral("nb"), Choices->Month());
+    if (month)
+        q.ParamByName(QStringLiteral("nb"), Bills::Text(*month));
     q.ParamByName(QStringLiteral("nama"), QLatin1Char('%') + ECari->text() + QLatin1Char('%'));
-    q.ParamByName(QStringLiteral("s"), OpenStatus);
-    q.Open();
-    lblLeft->setText(QStringLiteral("Jumlah Data : ") + QString::number(q.RecordCount()));
+    q.ParamByName(QStringLiteral("s"), Bills::Text(Bills::Status::Open));
 }
 
 // Exactly the bills the list shows go, in one transaction; one paid at another desk
@@ -146,11 +154,11 @@ void TFrmLihatBilling::DeleteListedBills()
     }
     if (!dialogs().Confirm(AskText.arg(ids.size())))
         return;
-    const int deleted = DeleteOpenBills(ids);
-    QString text = DeletedText.arg(deleted);
-    if (deleted < ids.size())
-        text += KeptText.arg(ids.size() - deleted);
-    RunSwallowed([this] { LoadBills(); });
+    const BillDeletion deletion = DeleteOpenBills(Desk::Of(*DM), ids);
+    QString text = DeletedText.arg(deletion.deleted);
+    if (deletion.kept > 0)
+        text += KeptText.arg(deletion.kept);
+    RunGuarded([this] { LoadBills(); });
     dialogs().Message(text);
 }
 
@@ -161,21 +169,4 @@ QStringList TFrmLihatBilling::ListedBills() const
     for (int row = 0; row < list.RecordCount(); ++row)
         ids.append(list.FieldAt(row, QStringLiteral("idBilling")).AsString());
     return ids;
-}
-
-int TFrmLihatBilling::DeleteOpenBills(const QStringList &ids)
-{
-    TransactionGuard transaction(DM->Koneksi());
-    DataSet &q = DM->Adelete;
-    int deleted = 0;
-    for (const QString &id : ids) {
-        q.Clear();
-        q.Add(QStringLiteral("DELETE FROM tblBilling"));
-        q.Add(QStringLiteral("WHERE idBilling=:id AND ") + StillOpen);
-        q.ParamByName(QStringLiteral("id"), id);
-        q.ParamByName(QStringLiteral("s"), OpenStatus);
-        deleted += q.ExecSQL();
-    }
-    transaction.Commit();
-    return deleted;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class BillChoices;
+class DataSet;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -37,5 +38,5 @@ protected:
 private:
     QGroupBox *BuildList();
     QStringList ListedBills() const;
-    int DeleteOpenBills(const QStringList &ids);
+    void PrepareBills(DataSet &query) const;
 };

@@ -598,7 +598,7 @@ void TFrmImportSiswa::BtnImportClick()
         for (int i = 0; i < count; ++i) {
             rowNumber = plan.rowNumbers.at(i);
             noInduk = plan.students.at(i).noInduk;
-            NewStudent::Save(plan.students.at(i), SelectedClassId, ActiveYearId);
+            Admission::Admit(Desk::Of(*DM), plan.students.at(i), SelectedClassId, ActiveYearId);
             if ((i + 1) % step == 0 || i + 1 == count) {
                 ProgressImport->setValue(i + 1);
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

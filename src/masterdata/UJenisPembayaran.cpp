@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "UDM.h"
+#include "Vocabulary.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ TFrmJenisPembayaran::TFrmJenisPembayaran(QWidget *parent)
 {
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     CBJenis->setObjectName(QStringLiteral("CBJenis"));
-    CBJenis->addItems({QStringLiteral("BULANAN"), QStringLiteral("INSIDENTIL"), QStringLiteral("ANGSURAN")});
+    CBJenis->addItems(Bills::KindTexts());
     EKeterangan->setObjectName(QStringLiteral("EKeterangan"));
     EKeterangan->setTabChangesFocus(true);
     LimitLength(EKeterangan, 50);
@@ -53,7 +54,7 @@ TFrmJenisPembayaran::TFrmJenisPembayaran(QWidget *parent)
     gbinfo->setFixedWidth(330);
     EnterMovesFocus({EKeterangan});
 
-    connect(CBJenis, &QComboBox::currentIndexChanged, this, [this] { RunSwallowed([this] { LoadPaymentTypes(); }); });
+    connect(CBJenis, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { LoadPaymentTypes(); }); });
 }
 
 void TFrmJenisPembayaran::FormShow()

@@ -6,6 +6,7 @@
 #include "GridBinding.h"
 #include "NewStudent.h"
 #include "Pictures.h"
+#include "StudentDeletion.h"
 #include "UDM.h"
 #include "UDMReport.h"
 #include "ViewColumns.h"
@@ -74,16 +75,6 @@ QComboBox *NewEditableCombo(const QString &name, const QStringList &items, int m
     combo->addItems(items);
     combo->lineEdit()->setMaxLength(maxLength);
     return combo;
-}
-
-int Count(const QString &sql, const QString &noInduk)
-{
-    DataSet &q = DM->Aselect;
-    q.Clear();
-    q.Add(sql);
-    q.ParamByName(QStringLiteral("n"), noInduk);
-    q.Open();
-    return q.FieldByName(QStringLiteral("jumlah")).AsInteger();
 }
 
 } // namespace
@@ -234,7 +225,7 @@ void TFrmSiswa::LookupClassId()
 
 void TFrmSiswa::CbkelasChange()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         LookupClassId();
         LoadStudents();
     });
@@ -364,14 +355,6 @@ NewStudent::Student TFrmSiswa::EnteredStudent() const
     return student;
 }
 
-bool TFrmSiswa::HasBills(const QString &noInduk)
-{
-    return Count(QStringLiteral("SELECT COUNT(*) AS jumlah FROM tblbilling b JOIN tblmutasi m ON m.idmutasi=b.idMutasi"
-                                " WHERE m.Noinduk=:n"),
-                 noInduk)
-           > 0;
-}
-
 // The card prints No Induk as a Code 39 bar code, so it may hold only what Code 39
 // carries; small letters are taken as capitals.
 bool TFrmSiswa::NoIndukAccepted(const QString &noInduk)
@@ -396,7 +379,7 @@ void TFrmSiswa::InsertRecord()
     const WriteOutcome outcome = Write([this, &noInduk] {
         NewStudent::Student student = EnteredStudent();
         student.noInduk = noInduk;
-        NewStudent::Save(student, SelectedClassId, ActiveYearId);
+        Admission::Admit(Desk::Of(*DM), student, SelectedClassId, ActiveYearId);
         return 1;
     });
     if (outcome == WriteOutcome::Refused) {
@@ -416,7 +399,7 @@ void TFrmSiswa::UpdateRecord()
                              "TempatLahir=:TempatLahir,TanggalLahir=:TanggalLahir,Agama=:Agama,"));
         q.Add(QStringLiteral("AlamatSiswa=:AlamatSiswa,TELP=:TELP,wali=:wali,Foto=:Foto"));
         q.Add(QStringLiteral("WHERE Noinduk=:Noinduk"));
-        NewStudent::BindFields(q, EnteredStudent());
+        Admission::BindFields(q, EnteredStudent());
         q.ParamByName(QStringLiteral("Noinduk"), SelectedNoInduk);
         return q.ExecSQL();
     };
@@ -427,20 +410,7 @@ void TFrmSiswa::UpdateRecord()
 // window tells as a refusal.
 int TFrmSiswa::DeleteRecord()
 {
-    TransactionGuard transaction(DM->Koneksi());
-    if (HasBills(SelectedNoInduk))
-        return 0;
-    DataSet &q = DM->Adelete;
-    q.Clear();
-    q.Add(QStringLiteral("DELETE FROM tblmutasi WHERE Noinduk=:n"));
-    q.ParamByName(QStringLiteral("n"), SelectedNoInduk);
-    q.ExecSQL();
-    q.Clear();
-    q.Add(QStringLiteral("DELETE FROM tblsiswa WHERE Noinduk=:n"));
-    q.ParamByName(QStringLiteral("n"), SelectedNoInduk);
-    const int removed = q.ExecSQL();
-    transaction.Commit();
-    return removed;
+    return DeleteStudent(Desk::Of(*DM), SelectedNoInduk) == StudentDeletion::Deleted ? 1 : 0;
 }
 
 void TFrmSiswa::OpenShownStudentWithPhoto()
@@ -455,14 +425,16 @@ void TFrmSiswa::OpenShownStudentWithPhoto()
 }
 
 // The cards print what ASiswa holds: for the preview, the students to print with
-// their photographs; afterwards the list again, on the student shown.
+// their photographs; afterwards the list again, on the student shown. A failed
+// reading is told, so that neither a missing preview nor a list of the cards' rows
+// passes for the answer.
 void TFrmSiswa::ShowCards(const QString &report, const std::function<void()> &openStudents)
 {
-    RunSwallowed([&] {
+    RunGuarded([&] {
         openStudents();
         DMReport->ShowReport(report);
     });
-    RunSwallowed([this] {
+    RunGuarded([this] {
         LoadStudents();
         DM->ASiswa.Locate(QStringLiteral("idmutasi"), SelectedMutasiId);
     });

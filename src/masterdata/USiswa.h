@@ -82,7 +82,6 @@ private:
     void ShowBirthDate(const QDate &date);
     NewStudent::Student EnteredStudent() const;
     bool NoIndukAccepted(const QString &noInduk);
-    bool HasBills(const QString &noInduk);
     void OpenListed(const QString &columns);
     void OpenShownStudentWithPhoto();
     void ShowCards(const QString &report, const std::function<void()> &openStudents);

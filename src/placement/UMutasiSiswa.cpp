@@ -1,7 +1,6 @@
 #include "UMutasiSiswa.h"
 
 #include "ActiveYear.h"
-#include "Clock.h"
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
@@ -77,126 +76,6 @@ private:
 
 
 } // namespace
-
-PlacementMove::PlacementMove(TDM &dm, Kind kind, const QString &classId, const QString &yearId)
-    : dm_(dm), kind_(kind), classId_(classId), yearId_(yearId)
-{
-}
-
-QString PlacementMove::Remark() const
-{
-    switch (kind_) {
-    case Kind::Promotion:
-        return QStringLiteral("Naik Kelas");
-    case Kind::KeptBack:
-        return QStringLiteral("Tidak Naik");
-    case Kind::Graduation:
-        break;
-    }
-    return QStringLiteral("ALUMNI");
-}
-
-PlacementMove::Result PlacementMove::Move(const QString &idMutasi, const QString &noInduk)
-{
-    TransactionGuard transaction(dm_.Koneksi());
-    LockStudent(noInduk);
-    Result result = Result::Moved;
-    if (kind_ != Kind::Graduation && FindPlacementInYear(noInduk))
-        result = Result::SecondMoveInYear;
-    else if (!StillActive(idMutasi))
-        result = Result::MovedElsewhere;
-
-    if (result != Result::Moved) {
-        UnselectStudent(idMutasi);
-    } else if (kind_ == Kind::Graduation) {
-        InsertPlacement(noInduk);
-        DeactivateAllPlacements(noInduk);
-    } else {
-        // Retired before the insert, so that the new placement is the one left active.
-        DeactivateAllPlacements(noInduk);
-        InsertPlacement(noInduk);
-    }
-    transaction.Commit();
-    return result;
-}
-
-// A second desk's transaction on the same student waits here until this one ends,
-// and its checks then see what this one wrote.
-void PlacementMove::LockStudent(const QString &noInduk)
-{
-    DataSet &q = dm_.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblsiswa SET Noinduk=Noinduk WHERE Noinduk=:n"));
-    q.ParamByName(QStringLiteral("n"), noInduk);
-    q.ExecSQL();
-}
-
-bool PlacementMove::StillActive(const QString &idMutasi)
-{
-    DataSet &q = dm_.Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT flagaktif FROM tblmutasi WHERE idmutasi=:idmutasi"));
-    q.ParamByName(QStringLiteral("idmutasi"), idMutasi);
-    q.Open();
-    const bool active = !q.IsEmpty() && q.FieldByName(QStringLiteral("flagaktif")).AsBoolean();
-    q.Close();
-    return active;
-}
-
-bool PlacementMove::FindPlacementInYear(const QString &noInduk)
-{
-    DataSet &q = dm_.Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT idmutasi FROM tblMutasi"));
-    q.Add(QStringLiteral("WHERE Noinduk=:ni"));
-    q.Add(QStringLiteral("AND ") + ActiveYearLookup::PlacementCondition(QStringLiteral("idtahunajaran")));
-    q.ParamByName(QStringLiteral("ni"), noInduk);
-    q.Open();
-    const bool found = !q.IsEmpty();
-    q.Close();
-    return found;
-}
-
-void PlacementMove::InsertPlacement(const QString &noInduk)
-{
-    DataSet &q = dm_.Ainsert;
-    q.Clear();
-    q.Add(QStringLiteral("INSERT INTO tblmutasi"));
-    q.Add(QStringLiteral("(idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,KeteranganMutasi)"));
-    q.Add(QStringLiteral("VALUES (:idmutasi,:Noinduk,:idkelas,:idtahunajaran,:tglmutasiKelas,:KeteranganMutasi)"));
-    q.ParamByName(QStringLiteral("Noinduk"), noInduk);
-    q.ParamByName(QStringLiteral("idkelas"), classId_);
-    q.ParamByName(QStringLiteral("idtahunajaran"), yearId_);
-    q.ParamByName(QStringLiteral("tglmutasiKelas"), Clock::Instance().Today());
-    q.ParamByName(QStringLiteral("KeteranganMutasi"), Remark());
-    ExecInsertWithNewKey(q, QStringLiteral("idmutasi"), QStringLiteral("tblmutasi"), QStringLiteral("idmutasi"));
-}
-
-// The retired placements lose their pick too, so that none is left behind.
-void PlacementMove::DeactivateAllPlacements(const QString &noInduk)
-{
-    DataSet &q = dm_.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblmutasi"));
-    q.Add(QStringLiteral("SET flagaktif=:aktif, flagKelas=:flagkelas"));
-    q.Add(QStringLiteral("WHERE Noinduk=:n"));
-    q.ParamByName(QStringLiteral("aktif"), false);
-    q.ParamByName(QStringLiteral("flagkelas"), true);
-    q.ParamByName(QStringLiteral("n"), noInduk);
-    q.ExecSQL();
-}
-
-void PlacementMove::UnselectStudent(const QString &idMutasi)
-{
-    DataSet &q = dm_.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblmutasi"));
-    q.Add(QStringLiteral("SET flagKelas=:flagkelas"));
-    q.Add(QStringLiteral("WHERE idmutasi=:idmutasi"));
-    q.ParamByName(QStringLiteral("flagkelas"), true);
-    q.ParamByName(QStringLiteral("idmutasi"), idMutasi);
-    q.ExecSQL();
-}
 
 TFrmMutasiSiswa::TFrmMutasiSiswa(QWidget *parent)
     : QDialog(parent), GroupBox3(Named(new QGroupBox(QStringLiteral("Pilihan Mutasi")), QStringLiteral("GroupBox3"))),
@@ -276,7 +155,9 @@ QLayout *TFrmMutasiSiswa::BuildCommands()
 void TFrmMutasiSiswa::ConnectEvents()
 {
     connect(Cbkelas, &QComboBox::currentIndexChanged, this, [this] { CbkelasChange(); });
+    // The run locates the target class again before it moves anybody.
     connect(CbKelasRight, &QComboBox::currentIndexChanged, this, [this] { RunSwallowed([this] { LocateTargetClass(); }); });
+    // The class combo's state only; the next pick sets it again.
     connect(Picker, &TwoListPicker::PicksChanged, this, [this] { RunSwallowed([this] { LockSourceClassWhilePicked(); }); });
     connect(BtnProses, &QPushButton::clicked, this, &TFrmMutasiSiswa::BtnProsesClick);
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
@@ -292,7 +173,7 @@ void TFrmMutasiSiswa::showEvent(QShowEvent *event)
 
 void TFrmMutasiSiswa::FormShow()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         LoadActiveYear();
         FillSourceClasses();
         ReadSourceClassLevel();
@@ -308,6 +189,7 @@ void TFrmMutasiSiswa::done(int result)
 {
     if (running_)
         return;
+    // Picks that fail to go now are undone the next time the window opens.
     RunSwallowed([this] { Picker->UnpickEverything(); });
     QDialog::done(result);
 }
@@ -349,13 +231,15 @@ void TFrmMutasiSiswa::ReadSourceClassLevel()
     SourceLevel = q.FieldByName(QStringLiteral("tingkat")).AsInteger();
 }
 
-// Without a source class there is no next level to offer.
+// Without a source class there is no next level to offer. The classes are read
+// before the combo is emptied, so that a failed reading leaves it as it was.
 void TFrmMutasiSiswa::FillTargetClasses()
 {
     const QSignalBlocker quiet(CbKelasRight);
-    CbKelasRight->clear();
-    if (DM->AKelas.IsEmpty())
+    if (DM->AKelas.IsEmpty()) {
+        CbKelasRight->clear();
         return;
+    }
     DataSet &q = DM->AKelasRight;
     q.Clear();
     q.Add(QStringLiteral("SELECT * FROM tblkelas"));
@@ -388,7 +272,7 @@ void TFrmMutasiSiswa::LoadSelectedList()
 
 void TFrmMutasiSiswa::CbkelasChange()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         ReadSourceClassLevel();
         FillTargetClasses();
         LocateTargetClass();
@@ -424,6 +308,7 @@ void TFrmMutasiSiswa::BtnProsesClick()
         return;
     }
     RunGuarded([this] { RunChosenOutcome(); });
+    // The class combo's state only; the next pick sets it again.
     RunSwallowed([this] { LockSourceClassWhilePicked(); });
 }
 
@@ -439,7 +324,7 @@ void TFrmMutasiSiswa::RunChosenOutcome()
     if (!ActiveYearReady() || !dialogs().Confirm(outcome.question))
         return;
     LocateTargetClass();
-    PlacementMove move(*DM, kind, ClassIdFor(kind), FirstSemesterId);
+    PlacementMove move(Desk::Of(*DM), kind, ClassIdFor(kind), FirstSemesterId);
     MovePicked(move);
     dialogs().Message(outcome.doneText);
 }
@@ -513,7 +398,7 @@ void TFrmMutasiSiswa::EndRun()
     progress_.End();
     EnableCommands(true);
     running_ = false;
-    RunSwallowed([this] {
+    RunGuarded([this] {
         LoadSelectedList();
         LoadUnselectedList();
     });

@@ -1,10 +1,10 @@
 #include "USiswaNonAktif.h"
 
 #include "ActiveYear.h"
-#include "Clock.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
+#include "Leaving.h"
 #include "Log.h"
 #include "UDM.h"
 #include "ViewColumns.h"
@@ -240,51 +240,6 @@ void TFrmMutasiIndividu::ShowPhoto(const QString &noInduk)
     Foto->setPixmap(photo);
 }
 
-// Open bills of any placement and any year.
-bool TFrmMutasiIndividu::FindUnpaidBills()
-{
-    DataSet &q = DM->Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT COUNT(*) AS jumlah FROM tblbilling b JOIN tblmutasi m ON m.idmutasi = b.idMutasi"));
-    q.Add(QStringLiteral("WHERE b.StatusBilling = 'BELUM LUNAS' AND m.Noinduk = :no"));
-    q.ParamByName(QStringLiteral("no"), ENoinduk->text());
-    q.Open();
-    const bool unpaid = q.FieldByName(QStringLiteral("jumlah")).AsInteger() > 0;
-    q.Close();
-    return unpaid;
-}
-
-void TFrmMutasiIndividu::InsertPlacement()
-{
-    DataSet &q = DM->Ainsert;
-    q.Clear();
-    q.Add(QStringLiteral("INSERT INTO tblmutasi"));
-    q.Add(QStringLiteral("(idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,KeteranganMutasi,keterangantambahan)"));
-    q.Add(QStringLiteral("VALUES (:idmutasi,:Noinduk,:idkelas,:idtahunajaran,:tglmutasiKelas,:KeteranganMutasi,"
-                         ":keterangantambahan)"));
-    q.ParamByName(QStringLiteral("Noinduk"), ENoinduk->text());
-    q.ParamByName(QStringLiteral("idkelas"), ClassId);
-    q.ParamByName(QStringLiteral("idtahunajaran"), ActiveYearId);
-    q.ParamByName(QStringLiteral("tglmutasiKelas"), Clock::Instance().Today());
-    q.ParamByName(QStringLiteral("KeteranganMutasi"), PlacementRemark);
-    q.ParamByName(QStringLiteral("keterangantambahan"), Etambahan->toPlainText().trimmed());
-    ExecInsertWithNewKey(q, QStringLiteral("idmutasi"), QStringLiteral("tblmutasi"), QStringLiteral("idmutasi"));
-    NewPlacementId = q.Param(QStringLiteral("idmutasi")).toString();
-}
-
-void TFrmMutasiIndividu::DeactivateStudent()
-{
-    DataSet &q = DM->Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblmutasi SET flagaktif=false WHERE Noinduk=:n"));
-    q.ParamByName(QStringLiteral("n"), ENoinduk->text());
-    q.ExecSQL();
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblsiswa SET FlagNonAktif=true WHERE Noinduk=:n"));
-    q.ParamByName(QStringLiteral("n"), ENoinduk->text());
-    q.ExecSQL();
-}
-
 void TFrmMutasiIndividu::ResetForm()
 {
     mode_.Set(EditMode::View);
@@ -317,7 +272,7 @@ void TFrmMutasiIndividu::SearchChanged()
 // The student shown belonged to the class left behind: he is no longer the one a leaving would name.
 void TFrmMutasiIndividu::ClassChanged()
 {
-    RunSwallowed([this] {
+    RunGuarded([this] {
         for (QLineEdit *edit : {ENoinduk, Enisn, Enama, Etempat})
             edit->clear();
         LoadStudents();
@@ -338,64 +293,29 @@ void TFrmMutasiIndividu::BtnSimpanClick()
         dialogs().Message(NoRemarkText);
         return;
     }
-    if (FindUnpaidBills()) {
+    if (HasOpenBill(Desk::Of(*DM), ENoinduk->text())) {
         dialogs().Message(UnpaidText);
         return;
     }
     if (!dialogs().Confirm(LeaveQuestion()))
         return;
-    PlacementRemark = CBJenis->currentText();
     LeaveSchool();
 }
 
-// Whether the student still has an active placement in the active year: another
-// desk may have promoted him or let him leave since the list was read.
-bool TFrmMutasiIndividu::StillActiveHere()
-{
-    DataSet &q = DM->Aselect;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT COUNT(*) AS jumlah FROM tblmutasi WHERE Noinduk=:n AND flagaktif=true"));
-    q.Add(QStringLiteral("AND ") + ActiveYearLookup::PlacementCondition(QStringLiteral("idtahunajaran")));
-    q.ParamByName(QStringLiteral("n"), ENoinduk->text());
-    q.Open();
-    const bool active = q.FieldByName(QStringLiteral("jumlah")).AsInteger() > 0;
-    q.Close();
-    return active;
-}
-
-// The checks are made again inside the transaction, after the student's row is
-// locked, so that a bill or a leaving written at another desk meanwhile is seen.
 void TFrmMutasiIndividu::LeaveSchool()
 {
-    enum class Outcome { Left, Gone, Unpaid } outcome;
-    {
-        TransactionGuard transaction(DM->Koneksi());
-        DataSet &lock = DM->Aupdate;
-        lock.Clear();
-        lock.Add(QStringLiteral("UPDATE tblsiswa SET FlagNonAktif=FlagNonAktif WHERE Noinduk=:n"));
-        lock.ParamByName(QStringLiteral("n"), ENoinduk->text());
-        lock.ExecSQL();
-        if (!StillActiveHere()) {
-            outcome = Outcome::Gone;
-        } else if (FindUnpaidBills()) {
-            outcome = Outcome::Unpaid;
-        } else {
-            InsertPlacement();
-            DeactivateStudent();
-            transaction.Commit();
-            outcome = Outcome::Left;
-        }
-    }
-    switch (outcome) {
-    case Outcome::Left:
+    const LeavingOrder order{ENoinduk->text(), ClassId, ActiveYearId, CBJenis->currentText(),
+                             Etambahan->toPlainText().trimmed()};
+    switch (::LeaveSchool(Desk::Of(*DM), order).result) {
+    case Leaving::Result::Left:
         dialogs().Message(DoneText);
         ResetForm();
         break;
-    case Outcome::Gone:
+    case Leaving::Result::NoLongerActive:
         dialogs().Message(GoneMeanwhileText);
         ResetForm();
         break;
-    case Outcome::Unpaid:
+    case Leaving::Result::OpenBill:
         dialogs().Message(UnpaidText);
         break;
     }

@@ -50,17 +50,12 @@ public:
 
     QString ActiveYearId;
     QString ClassId;
-    QString NewPlacementId;
-    QString PlacementRemark;
 
     void LoadActiveYear();
     void FillPlacedClasses();
     void ReadClassId();
     void LoadStudents();
     void ShowStudent();
-    bool FindUnpaidBills();
-    void InsertPlacement();
-    void DeactivateStudent();
     void ResetForm();
 
 protected:
@@ -71,7 +66,6 @@ private:
     void BtnSimpanClick();
     void SearchChanged();
     void ClassChanged();
-    bool StillActiveHere();
     void LeaveSchool();
     QString LeaveQuestion() const;
     void ShowPhoto(const QString &noInduk);

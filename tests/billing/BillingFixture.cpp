@@ -39,7 +39,7 @@ QString AddBillRow(TestWorld &world, const BillRow &bill)
     return id;
 }
 
-QStringList Bills(TestWorld &world)
+QStringList BillRows(TestWorld &world)
 {
     QSqlQuery q(world.Dm().Koneksi());
     q.exec(QStringLiteral("SELECT m.Noinduk, b.NamaBilling, b.KeteranganBilling, b.BesarPembayaran, b.LamaAngsuran,"

@@ -23,6 +23,7 @@ private slots:
     void billingCountsAStudentOncePerYearWhateverThePlacement();
     void billingRefusesIncompleteOrders_data();
     void billingRefusesIncompleteOrders();
+    void billingReadsTheAmountWhole();
     void billingFailureLeavesNoBillOfTheRun();
     void billingKindFieldsAndPicks();
     void billingTwoDesksBillEachStudentOnce();
@@ -32,6 +33,8 @@ private slots:
     void viewerListsOneItemOfTheYear();
     void viewerDeletesExactlyTheListedOpenBills();
     void viewerDeletionIsAllOrNothing();
+    void viewerFailedReadKeepsTheList_data();
+    void viewerFailedReadKeepsTheList();
 
     // bill search
     void searchListsStudentsWithOpenBills_data();
@@ -73,7 +76,7 @@ struct BillRow
 QString AddBillRow(TestWorld &world, const BillRow &bill);
 
 // Every bill as "Noinduk NamaBilling KeteranganBilling amount count status date year", by student and name.
-QStringList Bills(TestWorld &world);
+QStringList BillRows(TestWorld &world);
 
 // The texts of one column of a grid of the window.
 QStringList Listed(QWidget *window, const QString &grid, int column = 1);

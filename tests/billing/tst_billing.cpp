@@ -25,7 +25,18 @@
 
 namespace {
 
-const QString Ask = QStringLiteral("confirm: Apakah Anda Yakin Memproses?");
+// The question before a run, with the amount and the number of students it bills.
+QString Ask(const QString &amount, int students)
+{
+    return QStringLiteral("confirm: Apakah Anda Yakin Memproses?\n\nBesar Pembayaran: Rp %1\nJumlah Siswa: %2")
+        .arg(amount)
+        .arg(students);
+}
+
+QString Refused(MoneyProblem problem)
+{
+    return QStringLiteral("message: ") + MoneyProblemText(problem, QStringLiteral("Besar Pembayaran"));
+}
 const QString Incomplete = QStringLiteral("message: Lengkapi Data Terlebih Dahulu");
 const QString BadCount = QStringLiteral(
     "message: Lama Angsuran harus berupa bilangan bulat, paling sedikit 1 (misalnya 3 untuk tiga kali angsuran).");
@@ -111,8 +122,8 @@ void TestBilling::billingRunsEachKind()
     QList<int> progress;
     connect(window.pbProses, &QProgressBar::valueChanged, [&progress](int value) { progress.append(value); });
     ui.Click(QStringLiteral("BtnProses"));
-    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask, Done(2, 0)}));
-    QCOMPARE(Bills(world), bills);
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask("150.000", 2), Done(2, 0)}));
+    QCOMPARE(BillRows(world), bills);
     QCOMPARE(progress, (QList<int>{0, 1, 2}));
     QVERIFY(window.pbProses->isHidden());
     QVERIFY(window.BtnProses->isEnabled());
@@ -122,15 +133,15 @@ void TestBilling::billingRunsEachKind()
     world.dialogs.shown.clear();
     TypeAmount(window, QStringLiteral("200000"));
     ui.Run({"ELamaAngsuran=4", "BtnProses"});
-    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask, Done(0, 2)}));
-    QCOMPARE(Bills(world), bills);
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask("200.000", 2), Done(0, 2)}));
+    QCOMPARE(BillRows(world), bills);
 
     if (kind == QLatin1String("BULANAN")) {
         world.dialogs.shown.clear();
         ui.Run({"CBBulan=AGUSTUS", "BtnProses"});
-        QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask, Done(2, 0)}));
+        QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask("200.000", 2), Done(2, 0)}));
         const QString august = QStringLiteral(" AGUSTUS AGUSTUS-DANA SPP 200000 - BELUM LUNAS 2026-12-12 2026/2027");
-        QCOMPARE(Bills(world), (QStringList{"1001" + august, bills.at(0), "1002" + august, bills.at(1)}));
+        QCOMPARE(BillRows(world), (QStringList{"1001" + august, bills.at(0), "1002" + august, bills.at(1)}));
     }
 }
 
@@ -158,8 +169,9 @@ void TestBilling::billingCountsAStudentOncePerYearWhateverThePlacement()
     ui.Run({"CBBulan=JULI", "btnleftall"});
     TypeAmount(window, QStringLiteral("100000"));
     ui.Run({"BtnProses", "BtnProses", "btnrightall", "Cbkelas=VII-B", "btnleftall", "BtnProses"});
-    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask, Done(1, 0), Ask, Done(0, 1), Ask, Done(0, 1)}));
-    QCOMPARE(Bills(world), (QStringList{"2001 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
+    const QString ask = Ask("100.000", 1);
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{ask, Done(1, 0), ask, Done(0, 1), ask, Done(0, 1)}));
+    QCOMPARE(BillRows(world), (QStringList{"2001 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
                                         "2001 JULI JULI-SPP 100000 - BELUM LUNAS 2026-12-12 2027/2028",
                                         "2002 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2027/2028"}));
 }
@@ -187,7 +199,15 @@ void TestBilling::billingRefusesIncompleteOrders_data()
     QTest::newRow("a count that is not whole") << "" << QStringList{"CBJenis=ANGSURAN", "ELamaAngsuran=1,5"} << ""
                                                << QStringList{BadCount};
     QTest::newRow("nobody picked") << "" << QStringList{"btnrightall"} << "" << QStringList{Incomplete};
-    QTest::newRow("answered No") << "" << QStringList{"answer no"} << "" << QStringList{Ask};
+    QTest::newRow("an amount with cents") << "" << QStringList{"EBesarPembayaran=1.500.000,50"} << ""
+                                          << QStringList{Refused(MoneyProblem::Fraction)};
+    QTest::newRow("an amount beyond the largest") << "" << QStringList{"EBesarPembayaran=1.000.000.000.000.000.000"}
+                                                  << "" << QStringList{Refused(MoneyProblem::TooLarge)};
+    QTest::newRow("letters in the amount") << "" << QStringList{"EBesarPembayaran=15O.000"} << ""
+                                           << QStringList{Refused(MoneyProblem::NotANumber)};
+    QTest::newRow("a negative amount") << "" << QStringList{"EBesarPembayaran=-150.000"} << ""
+                                       << QStringList{Refused(MoneyProblem::Negative)};
+    QTest::newRow("answered No") << "" << QStringList{"answer no"} << "" << QStringList{Ask("150.000", 3)};
 }
 
 void TestBilling::billingRefusesIncompleteOrders()
@@ -211,7 +231,21 @@ void TestBilling::billingRefusesIncompleteOrders()
 
     ui.Click(QStringLiteral("BtnProses"));
     QCOMPARE(ShownWithKinds(world.dialogs), shown);
-    QCOMPARE(Bills(world), QStringList());
+    QCOMPARE(BillRows(world), QStringList());
+}
+
+// Zeros after the decimal comma are no cents: the run bills the whole amount, and
+// the question names the amount and the students it is about to bill.
+void TestBilling::billingReadsTheAmountWhole()
+{
+    TestWorld world;
+    MakeClasses(world);
+    TFrmBilling window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs);
+    ui.Run({"CBRincian=SPP", "CBBulan=JULI", "btnleft", "EBesarPembayaran=1.500.000,00", "BtnProses"});
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask("1.500.000", 1), Done(1, 0)}));
+    QCOMPARE(BillRows(world), QStringList{"1001 JULI JULI-SPP 1500000 - BELUM LUNAS 2026-12-12 2026/2027"});
 }
 
 void TestBilling::billingFailureLeavesNoBillOfTheRun()
@@ -235,7 +269,7 @@ void TestBilling::billingFailureLeavesNoBillOfTheRun()
     QVERIFY2(error.startsWith(QStringLiteral("Proses Billing dibatalkan seluruhnya; tidak ada billing yang dibuat"))
                  && error.contains(QStringLiteral("gagal_billing")),
              qPrintable(error));
-    QCOMPARE(Bills(world), QStringList());
+    QCOMPARE(BillRows(world), QStringList());
     QVERIFY(window.pbProses->isHidden());
     QVERIFY(window.BtnProses->isEnabled());
     QVERIFY(!window.Choices->Cbkelas->isEnabled());
@@ -244,8 +278,8 @@ void TestBilling::billingFailureLeavesNoBillOfTheRun()
     world.RemoveFault(QStringLiteral("gagal_billing"), QStringLiteral("tblbilling"));
     world.dialogs.shown.clear();
     ui.Click(QStringLiteral("BtnProses"));
-    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask, Done(3, 0)}));
-    QCOMPARE(Bills(world).size(), 3);
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{Ask("150.000", 3), Done(3, 0)}));
+    QCOMPARE(BillRows(world).size(), 3);
 }
 
 void TestBilling::billingKindFieldsAndPicks()

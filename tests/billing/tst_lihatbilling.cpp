@@ -105,18 +105,18 @@ void TestBilling::viewerDeletesExactlyTheListedOpenBills()
     Driver ui(&viewer, world.dialogs, QStringLiteral("grData"));
     ui.Run({"CBRincian=SPP", "CBBulan=JULI"});
     QCOMPARE(Listed(&viewer, "grData"), (QStringList{"Adi", "Budi", "Citra", "Eko"}));
-    const QStringList before = Bills(world);
+    const QStringList before = BillRows(world);
 
     ui.Run({"answer no", "BitBtn1"});
     QCOMPARE(ShownWithKinds(world.dialogs), QStringList{AskDelete.arg(4)});
-    QCOMPARE(Bills(world), before);
+    QCOMPARE(BillRows(world), before);
 
     // A search text narrows the list, and so what goes.
     world.dialogs.shown.clear();
     ui.Run({"ECari=Eko", "BitBtn1"});
     QCOMPARE(ShownWithKinds(world.dialogs),
              (QStringList{AskDelete.arg(1), QStringLiteral("message: 1 billing sudah dihapus.")}));
-    QCOMPARE(Bills(world).filter(QStringLiteral("1005 ")), QStringList());
+    QCOMPARE(BillRows(world).filter(QStringLiteral("1005 ")), QStringList());
 
     // The row clicked does not matter; Budi pays at another desk before the deletion and keeps his bill.
     world.dialogs.shown.clear();
@@ -130,7 +130,7 @@ void TestBilling::viewerDeletesExactlyTheListedOpenBills()
     QCOMPARE(Column(world, QStringLiteral("SELECT idBilling FROM tblbilling WHERE idBilling IN ('%1', '%2', '%3')")
                                .arg(sppJuli.value("Adi"), sppJuli.value("Citra"), sppJuli.value("Eko"))),
              QStringList());
-    QCOMPARE(Bills(world), (QStringList{"1001 AGUSTUS AGUSTUS-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
+    QCOMPARE(BillRows(world), (QStringList{"1001 AGUSTUS AGUSTUS-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
                                         "1001 JULI JULI-DANA SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
                                         "1002 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
                                         "1007 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027"}));
@@ -161,6 +161,52 @@ void TestBilling::viewerDeletionIsAllOrNothing()
     QCOMPARE(world.dialogs.shown.size(), 2);
     QCOMPARE(world.dialogs.shown.at(1).kind, QStringLiteral("error"));
     QVERIFY2(world.dialogs.LastText().contains(QStringLiteral("gagal_hapus")), qPrintable(world.dialogs.LastText()));
-    QCOMPARE(Bills(world).size(), 3);
+    QCOMPARE(BillRows(world).size(), 3);
     QCOMPARE(Listed(&viewer, "grData"), (QStringList{"Adi", "Budi", "Citra"}));
+}
+
+void TestBilling::viewerFailedReadKeepsTheList_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("step");
+
+    for (const char *failure : {"connection closed", "view gone"}) {
+        QTest::addRow("%s, a name searched", failure) << failure << "ECari=ad";
+        QTest::addRow("%s, another month", failure) << failure << "CBBulan=AGUSTUS";
+        QTest::addRow("%s, another item", failure) << failure << "CBRincian=DANA SPP";
+        QTest::addRow("%s, another class", failure) << failure << "Cbkelas=VII-B";
+    }
+}
+
+// A list that cannot be read is told as a failure; the list and its count stay
+// what they were, never an empty list that says there is nothing to delete.
+void TestBilling::viewerFailedReadKeepsTheList()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, step);
+
+    TestWorld world;
+    const School school = MakeSchool(world);
+    for (const auto &[no, name] : {std::pair{"1001", "Adi"}, {"1002", "Budi"}}) {
+        const QString placement = AddStudentIn(world, QString::fromLatin1(no), QString::fromLatin1(name), school.viiA,
+                                               school.ganjil);
+        AddBillRow(world, {school.spp, placement, "JULI", "JULI-SPP"});
+    }
+    TFrmLihatBilling viewer;
+    ShowActive(&viewer);
+    Driver ui(&viewer, world.dialogs, QStringLiteral("grData"));
+    ui.Run({"CBRincian=SPP", "CBBulan=JULI"});
+    const QStringList listed{"Adi|SPP|JULI|JULI-SPP|150.000", "Budi|SPP|JULI|JULI-SPP|150.000"};
+    QCOMPARE(Rows(viewer), listed);
+
+    if (failure == QLatin1String("connection closed"))
+        world.Dm().Koneksi().close();
+    else
+        world.Exec(QStringLiteral("DROP VIEW Qbilling"));
+    ui.Run({step});
+    QVERIFY(!world.dialogs.shown.isEmpty());
+    for (const FakeDialogs::Shown &shown : std::as_const(world.dialogs.shown))
+        QCOMPARE(shown.kind, QStringLiteral("error"));
+    QCOMPARE(Rows(viewer), listed);
+    QCOMPARE(ui.Text(QStringLiteral("lblLeft")), QStringLiteral("Jumlah Data : 2"));
 }

@@ -212,9 +212,9 @@ void TestPayments::correctionDeletesTheClickedStudentsPaymentsOfTheListedDay()
     QVERIFY(office.ui.Enabled(QStringLiteral("BtnTambah")));
 
     // The office bills again: generation finds no bill for Adi and writes it, unpaid.
-    BillOrder order{school.oneOff, QStringLiteral("Seragam"), Bills::Text(Bills::Kind::OneOff), QString(), 500000, 0,
+    BillOrder order{school.oneOff, QStringLiteral("Seragam"), Bills::Kind::OneOff, std::nullopt, 500000, 0,
                     QStringLiteral("2026/2027")};
-    const BillingRun::Counts billed = BillingRun(world.Dm(), order).Run(
+    const BillingRun::Counts billed = BillingRun(Desk::Of(world.Dm()), order).Run(
         {{adi, QStringLiteral("1001")}, {budi, QStringLiteral("1002")}}, [](int) {});
     QCOMPARE(billed.written, 1);
     QCOMPARE(billed.existing, 1);
