@@ -111,7 +111,8 @@ void RecomputeInstallmentBill(const Desk &desk, const QString &billId)
     const bool settled = AddMoney(rows.paid, rows.discounts) >= bill.amount;
     LedgerQuery q(desk);
     q.Add(QStringLiteral("UPDATE tblbilling"));
-    q.Add(QStringLiteral("SET StatusBilling=:status, BillingAddBy=:oleh, AngsuranKe=:ke, jumlahBayar=:bayar, Diskon=:diskon"));
+    q.Add(QStringLiteral(
+        "SET StatusBilling=:status, BillingAddBy=:oleh, AngsuranKe=:ke, jumlahBayar=:bayar, Diskon=:diskon"));
     q.Add(QStringLiteral("WHERE idBilling=:id"));
     q.ParamByName(QStringLiteral("status"), Text(settled ? Status::Paid : Status::Open));
     q.ParamByName(QStringLiteral("oleh"), desk.userName);

@@ -26,15 +26,15 @@ struct Bill
     QString itemId;
     QString placementId;
     QString name;
-    QString year;  // BillingTahunAjaran
+    QString year; // BillingTahunAjaran
     std::optional<Kind> kind;
     std::optional<Status> status;
     QString receipt;
     Money amount = 0;
     Money paid = 0;
     Money discount = 0;
-    int installments = 0;  // LamaAngsuran
-    int number = 0;        // AngsuranKe
+    int installments = 0; // LamaAngsuran
+    int number = 0; // AngsuranKe
     bool found = false;
 
     bool IsOpen() const;

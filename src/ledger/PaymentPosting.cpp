@@ -58,8 +58,7 @@ PaymentPosting::Result PaymentPosting::PayOneOff(const QString &billId, Money di
     return Result::Done;
 }
 
-PaymentPosting::Result PaymentPosting::PayMonth(const QString &billId, Money discount, int shownBills,
-                                                Money shownTotal)
+PaymentPosting::Result PaymentPosting::PayMonth(const QString &billId, Money discount, int shownBills, Money shownTotal)
 {
     TransactionGuard transaction(desk_.Database());
     LockStudentOfBill(desk_, billId);
@@ -207,7 +206,7 @@ void PaymentPosting::InsertInstallment(const QString &billId, int number, Money 
     q.ParamByName(QStringLiteral("idMutasi"), bill.placementId);
     q.ParamByName(QStringLiteral("NamaBilling"), bill.name);
     q.ParamByName(QStringLiteral("KeteranganBilling"), bill.name + QLatin1Char(' ') + Text(Kind::Installment)
-                                                            + QStringLiteral(" KE  ") + QString::number(number));
+                                                           + QStringLiteral(" KE  ") + QString::number(number));
     q.ParamByName(QStringLiteral("fakturBayar"), receipt_);
     q.ParamByName(QStringLiteral("diskon"), discount);
     q.ParamByName(QStringLiteral("pembayaranVia"), via_);

@@ -89,6 +89,7 @@ public:
     void BtnBaruClick();
     void BtnSelesaiClick();
     void ENoIndukChange();
+    // Fixes the typed student in the field once their open bills are read.
     void FixStudent();
     void GridTunggakanCellClick();
     void EDiskonChange();

@@ -20,7 +20,8 @@ struct LedgerSchool
     explicit LedgerSchool(TestWorld &w)
         : world(w), desk{w.Dm().ConnectionName(), &w.clock, QStringLiteral("kasir"), QStringLiteral("Kasir Satu")},
           yearId(w.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true)),
-          classId(w.AddClass(QStringLiteral("VII-A"), 7)), placement(Enrol(QStringLiteral("1001"), QStringLiteral("Adi"))),
+          classId(w.AddClass(QStringLiteral("VII-A"), 7)),
+          placement(Enrol(QStringLiteral("1001"), QStringLiteral("Adi"))),
           monthly(w.AddItem(Bills::Text(Bills::Kind::Monthly), QStringLiteral("SPP"))),
           oneOff(w.AddItem(Bills::Text(Bills::Kind::OneOff), QStringLiteral("Seragam"))),
           installment(w.AddItem(Bills::Text(Bills::Kind::Installment), QStringLiteral("Uang Gedung")))
@@ -49,32 +50,35 @@ struct LedgerSchool
     // Moves a bill into another school year.
     void LastYear(const QString &billId) const
     {
-        world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026' WHERE idBilling = ?"), {billId});
+        world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026' WHERE idBilling = ?"),
+                   {billId});
     }
 
     // Writes what was paid and given on a bill straight into its row, and its status.
     void Write(const QString &billId, Money paid, Money discount, Bills::Status status = Bills::Status::Open,
                const QString &receipt = QString()) const
     {
-        world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = ?, Diskon = ?, StatusBilling = ?, FakturBayar = ?"
-                                  " WHERE idBilling = ?"),
+        world.Exec(QStringLiteral(
+                       "UPDATE tblbilling SET jumlahBayar = ?, Diskon = ?, StatusBilling = ?, FakturBayar = ?"
+                       " WHERE idBilling = ?"),
                    {paid, discount, Bills::Text(status), receipt, billId});
     }
 
     // A bill as "status paid discount": what the posting decided; "-" when the row is gone.
     QString State(const QString &billId) const
     {
-        const QStringList rows = Column(
-            world, QStringLiteral("SELECT StatusBilling || ' ' || jumlahBayar || ' ' || Diskon FROM tblbilling"
-                                  " WHERE idBilling = '%1'")
-                       .arg(billId));
+        const QStringList rows =
+            Column(world, QStringLiteral("SELECT StatusBilling || ' ' || jumlahBayar || ' ' || Diskon FROM tblbilling"
+                                         " WHERE idBilling = '%1'")
+                              .arg(billId));
         return rows.value(0, QStringLiteral("-"));
     }
 
     // Where, when and by whom it was paid: "receipt date channel by", "-" for what is empty.
     QString Payment(const QString &billId) const
     {
-        return Column(world, QStringLiteral("SELECT COALESCE(NULLIF(FakturBayar, ''), '-') || ' ' || COALESCE(CAST(tglBayar AS VARCHAR(10)), '-')"
+        return Column(world, QStringLiteral("SELECT COALESCE(NULLIF(FakturBayar, ''), '-') || ' ' || "
+                                            "COALESCE(CAST(tglBayar AS VARCHAR(10)), '-')"
                                             " || ' ' || COALESCE(NULLIF(PembayaranVia, ''), '-') || ' '"
                                             " || COALESCE(BillingAddBy, '-') FROM tblbilling WHERE idBilling = '%1'")
                                  .arg(billId))

@@ -38,19 +38,22 @@ void TestCorrection::eachRowMeetsItsFate_data()
 {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("counts");
-    QTest::addColumn<QString>("after");  // the bill afterwards, "-" once it is deleted
+    QTest::addColumn<QString>("after"); // the bill afterwards, "-" once it is deleted
     QTest::addColumn<QStringList>("actions");
-    QTest::newRow("this year's bill is deleted to be billed again")
-        << "this year" << "rebill 1, installments 0, reopened 0, skipped 0" << "-" << QStringList{"KOREKSI HAPUS"};
-    QTest::newRow("last year's bill is set back to open")
-        << "last year" << "rebill 0, installments 0, reopened 1, skipped 0" << "BELUM LUNAS 0 0"
-        << QStringList{"KOREKSI BUKA"};
+    QTest::newRow("this year's bill is deleted to be billed again") << "this year"
+                                                                    << "rebill 1, installments 0, reopened 0, skipped 0"
+                                                                    << "-" << QStringList{"KOREKSI HAPUS"};
+    QTest::newRow("last year's bill is set back to open") << "last year"
+                                                          << "rebill 0, installments 0, reopened 1, skipped 0"
+                                                          << "BELUM LUNAS 0 0" << QStringList{"KOREKSI BUKA"};
     QTest::newRow("a bill of a placement no longer active is set back to open")
-        << "left class" << "rebill 0, installments 0, reopened 1, skipped 0" << "BELUM LUNAS 0 0"
-        << QStringList{"KOREKSI BUKA"};
+        << "left class"
+        << "rebill 0, installments 0, reopened 1, skipped 0"
+        << "BELUM LUNAS 0 0" << QStringList{"KOREKSI BUKA"};
     QTest::newRow("an installment row is deleted and taken off its bill")
-        << "installment" << "rebill 0, installments 1, reopened 0, skipped 0" << "-"
-        << QStringList{"HAPUS ANGSURAN", "HITUNG ULANG ANGSURAN"};
+        << "installment"
+        << "rebill 0, installments 1, reopened 0, skipped 0"
+        << "-" << QStringList{"HAPUS ANGSURAN", "HITUNG ULANG ANGSURAN"};
 }
 
 // One payment of today, corrected: what Plan foresees is what Apply does, and every
@@ -70,14 +73,16 @@ void TestCorrection::eachRowMeetsItsFate()
     if (row == QLatin1String("installment")) {
         gedung = school.InstallmentBill(QStringLiteral("Uang Gedung"), 600000, 2);
         QCOMPARE(ResultName(posting.PayInstallment(gedung, 250000, 50000, 1)), QStringLiteral("Done"));
-        paid = world.Scalar(QStringLiteral("SELECT idBilling FROM tblbilling WHERE FakturBayar = ?"), {receipt}).toString();
+        paid =
+            world.Scalar(QStringLiteral("SELECT idBilling FROM tblbilling WHERE FakturBayar = ?"), {receipt}).toString();
     } else {
         paid = school.Bill(school.oneOff, QStringLiteral("Seragam"), 500000);
         if (row == QLatin1String("last year"))
             school.LastYear(paid);
         QCOMPARE(ResultName(posting.PayOneOff(paid, 50000)), QStringLiteral("Done"));
         if (row == QLatin1String("left class"))
-            world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"), {false, school.placement});
+            world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"),
+                       {false, school.placement});
     }
 
     PaymentCorrection correction(school.desk, school.placement, Today);
@@ -89,16 +94,20 @@ void TestCorrection::eachRowMeetsItsFate()
     QCOMPARE(school.State(paid), after);
     const QStringList trail = school.AuditTrail();
     QCOMPARE(trail.size(), actions.size());
-    QVERIFY2(trail.first().startsWith(actions.first() + QStringLiteral(" %1 %2 50000 %3 kasir Kasir Satu")
-                                                            .arg(paid, row == QLatin1String("installment") ? QStringLiteral("250000") : QStringLiteral("450000"),
-                                                                 receipt)),
+    QVERIFY2(trail.first().startsWith(
+                 actions.first()
+                 + QStringLiteral(" %1 %2 50000 %3 kasir Kasir Satu")
+                       .arg(paid,
+                            row == QLatin1String("installment") ? QStringLiteral("250000") : QStringLiteral("450000"),
+                            receipt)),
              qPrintable(trail.first()));
     if (!gedung.isEmpty()) {
         QCOMPARE(trail.last(), actions.last() + QStringLiteral(" %1 250000 50000 - kasir Kasir Satu").arg(gedung));
         QCOMPARE(school.State(gedung), QStringLiteral("BELUM LUNAS 0 0"));
     }
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblaudit WHERE Alasan = ?"),
-                          {QStringLiteral("Koreksi pembayaran tanggal 2026-12-12")})
+    QCOMPARE(world
+                 .Scalar(QStringLiteral("SELECT COUNT(*) FROM tblaudit WHERE Alasan = ?"),
+                         {QStringLiteral("Koreksi pembayaran tanggal 2026-12-12")})
                  .toInt(),
              actions.size());
 }
@@ -114,13 +123,16 @@ void TestCorrection::rowsCancelledElsewhereAreSkipped()
     for (const QString &bill : {seragam, buku})
         QCOMPARE(ResultName(posting.PayOneOff(bill, 0)), QStringLiteral("Done"));
     PaymentCorrection correction(school.desk, school.placement, Today);
-    QCOMPARE(CountsOf(correction.Plan({seragam, buku})), QStringLiteral("rebill 2, installments 0, reopened 0, skipped 0"));
+    QCOMPARE(CountsOf(correction.Plan({seragam, buku})),
+             QStringLiteral("rebill 2, installments 0, reopened 0, skipped 0"));
 
     QCOMPARE(ResultName(posting.CancelLine(seragam)), QStringLiteral("Done"));
-    QCOMPARE(CountsOf(correction.Apply({seragam, buku})), QStringLiteral("rebill 1, installments 0, reopened 0, skipped 1"));
+    QCOMPARE(CountsOf(correction.Apply({seragam, buku})),
+             QStringLiteral("rebill 1, installments 0, reopened 0, skipped 1"));
     QCOMPARE(school.State(seragam), QStringLiteral("BELUM LUNAS 0 0"));
     QCOMPARE(school.State(buku), QStringLiteral("-"));
-    QCOMPARE(CountsOf(correction.Apply({seragam, buku})), QStringLiteral("rebill 0, installments 0, reopened 0, skipped 2"));
+    QCOMPARE(CountsOf(correction.Apply({seragam, buku})),
+             QStringLiteral("rebill 0, installments 0, reopened 0, skipped 2"));
     QCOMPARE(school.AuditTrail().size(), 2);
 }
 

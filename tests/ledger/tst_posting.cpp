@@ -44,8 +44,8 @@ void TestPosting::installmentUnitRoundsUp_data()
     QTest::newRow("count 0 is one installment") << qint64(750000) << 0 << qint64(750000);
     QTest::newRow("negative count is one installment") << qint64(750000) << -2 << qint64(750000);
     QTest::newRow("beyond 32 bits") << qint64(9000000000) << 7 << qint64(1285714286);
-    QTest::newRow("the largest amount a bill holds") << std::numeric_limits<qint64>::max() << 2
-                                                      << std::numeric_limits<qint64>::max() / 2 + 1;
+    QTest::newRow("the largest amount a bill holds")
+        << std::numeric_limits<qint64>::max() << 2 << std::numeric_limits<qint64>::max() / 2 + 1;
 }
 
 void TestPosting::installmentUnitRoundsUp()
@@ -58,19 +58,24 @@ void TestPosting::installmentUnitRoundsUp()
 
 void TestPosting::oneOffPaysWhatIsOwedLessTheDiscount_data()
 {
-    QTest::addColumn<QString>("before");  // "paid discount status" written on the bill of 500.000 first
+    QTest::addColumn<QString>("before"); // "paid discount status" written on the bill of 500.000 first
     QTest::addColumn<qint64>("discount");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("after");
-    QTest::newRow("no discount") << "0 0 open" << qint64(0) << "Done" << "LUNAS 500000 0";
-    QTest::newRow("with a discount") << "0 0 open" << qint64(50000) << "Done" << "LUNAS 450000 50000";
-    QTest::newRow("a discount of all of it") << "0 0 open" << qint64(500000) << "Done" << "LUNAS 0 500000";
-    QTest::newRow("part credited before") << "100000 20000 open" << qint64(30000) << "Done" << "LUNAS 450000 50000";
-    QTest::newRow("discount too large") << "0 0 open" << qint64(500001) << "DiscountTooLarge" << "BELUM LUNAS 0 0";
+    QTest::newRow("no discount") << "0 0 open" << qint64(0) << "Done"
+                                 << "LUNAS 500000 0";
+    QTest::newRow("with a discount") << "0 0 open" << qint64(50000) << "Done"
+                                     << "LUNAS 450000 50000";
+    QTest::newRow("a discount of all of it") << "0 0 open" << qint64(500000) << "Done"
+                                             << "LUNAS 0 500000";
+    QTest::newRow("part credited before") << "100000 20000 open" << qint64(30000) << "Done"
+                                          << "LUNAS 450000 50000";
+    QTest::newRow("discount too large") << "0 0 open" << qint64(500001) << "DiscountTooLarge"
+                                        << "BELUM LUNAS 0 0";
     QTest::newRow("discount above what is left") << "100000 20000 open" << qint64(380001) << "DiscountTooLarge"
-                                                  << "BELUM LUNAS 100000 20000";
+                                                 << "BELUM LUNAS 100000 20000";
     QTest::newRow("paid at another desk meanwhile") << "500000 0 paid" << qint64(0) << "NoLongerOpen"
-                                                     << "LUNAS 500000 0";
+                                                    << "LUNAS 500000 0";
 }
 
 void TestPosting::oneOffPaysWhatIsOwedLessTheDiscount()
@@ -102,15 +107,15 @@ void TestPosting::monthSpreadsTheDiscountLargestFirst_data()
     QTest::addColumn<QList<qint64>>("amounts");
     QTest::addColumn<qint64>("discount");
     QTest::addColumn<QString>("result");
-    QTest::addColumn<QStringList>("written");  // "status paid discount" per bill, largest first
+    QTest::addColumn<QStringList>("written"); // "status paid discount" per bill, largest first
     QTest::newRow("three bills") << QList<qint64>{50000, 200000, 100000} << qint64(250000) << "Done"
                                  << QStringList{"LUNAS 0 200000", "LUNAS 50000 50000", "LUNAS 50000 0"};
     QTest::newRow("two equal bills") << QList<qint64>{200000, 200000} << qint64(200000) << "Done"
                                      << QStringList{"LUNAS 0 200000", "LUNAS 200000 0"};
     QTest::newRow("no discount") << QList<qint64>{200000, 100000} << qint64(0) << "Done"
                                  << QStringList{"LUNAS 200000 0", "LUNAS 100000 0"};
-    QTest::newRow("a discount of the whole month") << QList<qint64>{200000, 100000} << qint64(300000) << "Done"
-                                                   << QStringList{"LUNAS 0 200000", "LUNAS 0 100000"};
+    QTest::newRow("a discount of the whole month")
+        << QList<qint64>{200000, 100000} << qint64(300000) << "Done" << QStringList{"LUNAS 0 200000", "LUNAS 0 100000"};
     QTest::newRow("discount above the month") << QList<qint64>{200000, 100000} << qint64(300001) << "DiscountTooLarge"
                                               << QStringList{"BELUM LUNAS 0 0", "BELUM LUNAS 0 0"};
 }
@@ -150,11 +155,21 @@ void TestPosting::monthIsTheBillsYearAsTheCashierSawIt_data()
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("chosenAfter");
-    QTest::newRow("as it was shown") << "" << "Done" << "LUNAS 150000 0";
-    QTest::newRow("a bill of the month added") << "added" << "Changed" << "BELUM LUNAS 0 0";
-    QTest::newRow("the other bill of the month paid") << "sibling paid" << "Changed" << "BELUM LUNAS 0 0";
-    QTest::newRow("the chosen bill paid") << "chosen paid" << "NoLongerOpen" << "LUNAS 150000 0";
-    QTest::newRow("a discount given meanwhile") << "credited" << "Changed" << "BELUM LUNAS 0 20000";
+    QTest::newRow("as it was shown") << ""
+                                     << "Done"
+                                     << "LUNAS 150000 0";
+    QTest::newRow("a bill of the month added") << "added"
+                                               << "Changed"
+                                               << "BELUM LUNAS 0 0";
+    QTest::newRow("the other bill of the month paid") << "sibling paid"
+                                                      << "Changed"
+                                                      << "BELUM LUNAS 0 0";
+    QTest::newRow("the chosen bill paid") << "chosen paid"
+                                          << "NoLongerOpen"
+                                          << "LUNAS 150000 0";
+    QTest::newRow("a discount given meanwhile") << "credited"
+                                                << "Changed"
+                                                << "BELUM LUNAS 0 20000";
 }
 
 // Adi's JULI of this year is SPP and Komputer; last year's JULI and Budi's JULI are other months.
@@ -199,24 +214,25 @@ void TestPosting::installmentsCloseTheBillExactly_data()
     QTest::addColumn<qint64>("amount");
     // Per payment: "amount discount number result".
     QTest::addColumn<QStringList>("payments");
-    QTest::addColumn<QString>("bill");  // the installment bill at the end: "status paid discount"
+    QTest::addColumn<QString>("bill"); // the installment bill at the end: "status paid discount"
     QTest::addColumn<int>("rows");
-    QTest::newRow("four equal installments") << qint64(1000000)
-                                             << QStringList{"250000 0 1 Done", "250000 0 2 Done", "250000 0 3 Done",
-                                                            "250000 0 4 Done"}
-                                             << "LUNAS 1000000 0" << 4;
-    QTest::newRow("a discount closes it") << qint64(600000) << QStringList{"300000 0 1 Done", "250000 50000 2 Done"}
-                                          << "LUNAS 550000 50000" << 2;
-    QTest::newRow("a discount alone") << qint64(600000) << QStringList{"0 100000 1 Done"} << "BELUM LUNAS 0 100000" << 1;
-    QTest::newRow("above the remainder") << qint64(600000) << QStringList{"300000 0 1 Done", "300001 0 2 AboveRemainder"}
+    QTest::newRow("four equal installments")
+        << qint64(1000000) << QStringList{"250000 0 1 Done", "250000 0 2 Done", "250000 0 3 Done", "250000 0 4 Done"}
+        << "LUNAS 1000000 0" << 4;
+    QTest::newRow("a discount closes it")
+        << qint64(600000) << QStringList{"300000 0 1 Done", "250000 50000 2 Done"} << "LUNAS 550000 50000" << 2;
+    QTest::newRow("a discount alone") << qint64(600000) << QStringList{"0 100000 1 Done"} << "BELUM LUNAS 0 100000"
+                                      << 1;
+    QTest::newRow("above the remainder") << qint64(600000)
+                                         << QStringList{"300000 0 1 Done", "300001 0 2 AboveRemainder"}
                                          << "BELUM LUNAS 300000 0" << 1;
     QTest::newRow("with its discount above the remainder")
         << qint64(600000) << QStringList{"550000 50001 1 AboveRemainder"} << "BELUM LUNAS 0 0" << 0;
     QTest::newRow("nothing to pay") << qint64(600000) << QStringList{"0 0 1 NothingToPay"} << "BELUM LUNAS 0 0" << 0;
     QTest::newRow("paid at another desk since it was shown")
         << qint64(600000) << QStringList{"100000 0 1 Done", "100000 0 1 Changed"} << "BELUM LUNAS 100000 0" << 1;
-    QTest::newRow("closed, then one more") << qint64(600000) << QStringList{"600000 0 1 Done", "1 0 2 NoLongerOpen"}
-                                           << "LUNAS 600000 0" << 1;
+    QTest::newRow("closed, then one more")
+        << qint64(600000) << QStringList{"600000 0 1 Done", "1 0 2 NoLongerOpen"} << "LUNAS 600000 0" << 1;
 }
 
 void TestPosting::installmentsCloseTheBillExactly()
@@ -240,7 +256,8 @@ void TestPosting::installmentsCloseTheBillExactly()
                  step.at(3));
     }
     QCOMPARE(school.State(gedung), bill);
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT AngsuranKe FROM tblbilling WHERE idBilling = ?"), {gedung}).toInt(), rows);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT AngsuranKe FROM tblbilling WHERE idBilling = ?"), {gedung}).toInt(),
+             rows);
     const QStringList written = school.InstallmentRows();
     QCOMPARE(written.size(), rows);
     for (int i = 0; i < rows; ++i) {
@@ -291,8 +308,8 @@ void TestPosting::cancellingAMonthStaysOnItsReceipt()
     const QString first = ReceiptRegister::Open(school.desk);
     QCOMPARE(ResultName(PaymentPosting(school.desk, first, Text(Channel::Cash)).PayMonth(spp, 0, 2, 300000)),
              QStringLiteral("Done"));
-    const QString extra = school.Bill(world.AddItem(Text(Kind::Monthly), QStringLiteral("Ekskul")), Text(Month::July),
-                                      50000);
+    const QString extra =
+        school.Bill(world.AddItem(Text(Kind::Monthly), QStringLiteral("Ekskul")), Text(Month::July), 50000);
     const QString second = ReceiptRegister::Open(school.desk);
     PaymentPosting posting(school.desk, second, Text(Channel::Cash));
     QCOMPARE(ResultName(posting.PayMonth(extra, 0, 1, 50000)), QStringLiteral("Done"));
@@ -301,7 +318,8 @@ void TestPosting::cancellingAMonthStaysOnItsReceipt()
     QCOMPARE(school.State(extra), QStringLiteral("BELUM LUNAS 0 0"));
     QCOMPARE(school.State(spp), QStringLiteral("LUNAS 200000 0"));
     QCOMPARE(school.State(lab), QStringLiteral("LUNAS 100000 0"));
-    QCOMPARE(school.AuditTrail(), QStringList{QStringLiteral("BATAL BAYAR %1 50000 0 %2 kasir Kasir Satu").arg(extra, second)});
+    QCOMPARE(school.AuditTrail(),
+             QStringList{QStringLiteral("BATAL BAYAR %1 50000 0 %2 kasir Kasir Satu").arg(extra, second)});
 
     // The first receipt's line takes back both of its bills.
     QCOMPARE(ResultName(PaymentPosting(school.desk, first, QString()).CancelLine(lab)), QStringLiteral("Done"));
@@ -381,7 +399,8 @@ void TestPosting::receiptNumbersAreReservedInTheRegister()
     QCOMPARE(Column(world, QStringLiteral("SELECT FakturBayar || ' ' || FakturUser || ' ' || FakturAddBy || ' '"
                                           " || CASE WHEN tglTutup IS NULL THEN 'buka' ELSE 'tutup' END FROM tblfaktur"
                                           " WHERE FakturUser = 'kasir' ORDER BY FakturBayar")),
-             (QStringList{first + QStringLiteral(" kasir Kasir Satu tutup"), second + QStringLiteral(" kasir Kasir Satu buka")}));
+             (QStringList{first + QStringLiteral(" kasir Kasir Satu tutup"),
+                          second + QStringLiteral(" kasir Kasir Satu buka")}));
 }
 
 QTEST_GUILESS_MAIN(TestPosting)
