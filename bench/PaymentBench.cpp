@@ -9,6 +9,7 @@
 #include "UDM.h"
 #include "UDMReport.h"
 #include "UPembayaranSiswa.h"
+#include "Vocabulary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,12 +26,19 @@ namespace {
 
 constexpr int BillsPerStudent = 50;  // four years of months and two one-off bills
 constexpr int Samples = 20;
-const QStringList Months = {"JULI", "AGUSTUS", "SEPTEMBER", "OKTOBER", "NOPEMBER", "DESEMBER",
-                            "JANUARI", "FEBRUARI", "MARET", "APRIL", "MEI", "JUNI"};
+using Bills::Text;
 
-// Four school years: the older three paid, the active one open from JANUARI on.
+// The months of a school year, from July.
+QStringList SchoolMonths()
+{
+    const QStringList calendar = Bills::MonthTexts();
+    return calendar.mid(6) + calendar.mid(0, 6);
+}
+
+// Four school years: the older three paid, the active one open from January on.
 void Fill(TDM &dm, int students)
 {
+    const QStringList months = SchoolMonths();
     QSqlDatabase db = dm.Koneksi();
     TransactionGuard transaction(db);
     QSqlQuery year = Prepared(db, QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif)"
@@ -44,8 +52,8 @@ void Fill(TDM &dm, int students)
     Exec(kelas, {Key(2, 0)});
     QSqlQuery item = Prepared(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran,"
                                                  " itemPembayaran) VALUES (?, ?, ?)"));
-    Exec(item, {Key(3, 0), QStringLiteral("BULANAN"), QStringLiteral("SPP")});
-    Exec(item, {Key(3, 1), QStringLiteral("INSIDENTIL"), QStringLiteral("SERAGAM")});
+    Exec(item, {Key(3, 0), Text(Bills::Kind::Monthly), QStringLiteral("SPP")});
+    Exec(item, {Key(3, 1), Text(Bills::Kind::OneOff), QStringLiteral("SERAGAM")});
     QSqlQuery student = Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin) VALUES (?, ?, 'L')"));
     QSqlQuery placement = Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran,"
                                                       " flagaktif) VALUES (?, ?, ?, ?, ?)"));
@@ -64,11 +72,11 @@ void Fill(TDM &dm, int students)
                 const bool monthly = b < 12;
                 const bool paid = y < 3 || b < 6;
                 const QString id = Key(5, billNo++);
-                const QString name = monthly ? Months.at(b) : QStringLiteral("SERAGAM");
+                const QString name = monthly ? months.at(b) : QStringLiteral("SERAGAM");
                 Exec(bill, {id, Key(3, monthly ? 0 : 1), placementId, name,
-                           monthly ? name + QStringLiteral("-SPP") : name, paid ? QStringLiteral("LUNAS") : QStringLiteral("BELUM LUNAS"),
+                           monthly ? name + QStringLiteral("-SPP") : name, Text(paid ? Bills::Status::Paid : Bills::Status::Open),
                            paid ? 150000 : 0, paid ? id : QString(), paid ? QVariant(QDate(2024 + y, 1, 10)) : QVariant(),
-                           paid ? QStringLiteral("TUNAI") : QString(), years.at(y)});
+                           paid ? Text(Bills::Channel::Cash) : QString(), years.at(y)});
             }
         }
     }
@@ -105,7 +113,7 @@ Timing ThroughTheWindow(TDM &dm, int students)
         QElapsedTimer clock;
         clock.start();
         window.ENoInduk->setText(no);
-        window.LockStudent();
+        window.FixStudent();
         opens.append(clock.nsecsElapsed() / 1000);
         DM->ABilling.First();
         window.GridTunggakanCellClick();
@@ -117,8 +125,11 @@ Timing ThroughTheWindow(TDM &dm, int students)
     window.hide();
     Dialogs::Install(nullptr);
     QSqlQuery paid(dm.Koneksi());
-    paid.exec(QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE StatusBilling = 'LUNAS' AND tglBayar IS NOT NULL"
-                             " AND BillingTahunAjaran = '2026/2027' AND NamaBilling = 'JANUARI'"));
+    paid.prepare(QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE StatusBilling = ? AND tglBayar IS NOT NULL"
+                                " AND BillingTahunAjaran = '2026/2027' AND NamaBilling = ?"));
+    paid.addBindValue(Text(Bills::Status::Paid));
+    paid.addBindValue(Text(Bills::Month::January));
+    paid.exec();
     paid.next();
     return {Median(opens), Median(pays), paid.value(0).toInt()};
 }

@@ -1,17 +1,26 @@
 #include "DemoDatabase.h"
 
 #include "Artwork.h"
+#include "Clock.h"
+#include "Desk.h"
 #include "Ids.h"
+#include "PaymentPosting.h"
 #include "Pictures.h"
+#include "ReceiptRegister.h"
 #include "UDM.h"
+#include "Vocabulary.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 const QString Year = QStringLiteral("2026/2027");
-const QString Cashier = QStringLiteral("Administrator");
+const QString CashierName = QStringLiteral("Administrator");
+const QString BankName = QStringLiteral("BANK BRI");
 
 struct Student
 {
@@ -206,86 +215,69 @@ QString AddBill(TDM &dm, const Bill &bill)
     Exec(dm.Ainsert,
          QStringLiteral("INSERT INTO tblBilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
                         " LamaAngsuran, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
-                        " VALUES (:id, :item, :mutasi, :nama, :ket, :lama, :besar, 'BELUM LUNAS', :tgl, :tahun)"),
+                        " VALUES (:id, :item, :mutasi, :nama, :ket, :lama, :besar, :status, :tgl, :tahun)"),
          {{"id", id}, {"item", bill.itemId}, {"mutasi", bill.placementId}, {"nama", bill.name},
+          {"status", Bills::Text(Bills::Status::Open)},
           {"ket", bill.description}, {"lama", bill.installments > 0 ? QVariant(bill.installments) : QVariant()},
           {"besar", bill.amount}, {"tgl", QDate(2026, 7, 13)}, {"tahun", Year}});
     return id;
 }
 
+// A sample payment: its day and channel.
 struct Payment
 {
-    QString receipt;
     QDate date;
-    QString via;
+    Bills::Channel channel;
 };
 
-void PayBill(TDM &dm, const QString &billId, Money amount, Money discount, const Payment &payment)
+// Takes a sample payment at the cashier's desk on its day, on a receipt of its own
+// opened and closed in the register, as the payment window does.
+void TakePayment(TDM &dm, const Payment &payment, const std::function<PaymentPosting::Result(PaymentPosting &)> &post)
 {
-    Exec(dm.Aupdate,
-         QStringLiteral("UPDATE tblbilling SET StatusBilling='LUNAS', tglBayar=:tgl, jumlahBayar=:jumlah, Diskon=:diskon,"
-                        " BillingAddBy=:oleh, PembayaranVia=:via, FakturBayar=:faktur WHERE idBilling=:id"),
-         {{"tgl", payment.date}, {"jumlah", amount - discount}, {"diskon", discount}, {"oleh", Cashier},
-          {"via", payment.via}, {"faktur", payment.receipt}, {"id", billId}});
-}
-
-void PayInstallment(TDM &dm, const QString &billId, const Bill &bill, Money amount, const Payment &payment)
-{
-    Exec(dm.Ainsert,
-         QStringLiteral("INSERT INTO tblBilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
-                        " FakturBayar, Diskon, PembayaranVia, LamaAngsuran, BillingAddBy, BesarPembayaran,"
-                        " StatusBilling, tglBayar, jumlahBayar, AngsuranKe, tglBilling, BillingTahunAjaran,"
-                        " BillingDateAdd) VALUES (:id, :item, :mutasi, :nama, :ket, :faktur, 0, :via, :lama, :oleh,"
-                        " :besar, 'LUNAS', :tgl, :jumlah, 1, :tgl, :tahun, :tgl)"),
-         {{"id", Ids::NewId()}, {"item", bill.itemId}, {"mutasi", bill.placementId}, {"nama", bill.name},
-          {"ket", bill.name + QStringLiteral(" ANGSURAN KE  1")}, {"faktur", payment.receipt}, {"via", payment.via},
-          {"lama", bill.installments}, {"oleh", Cashier}, {"besar", bill.amount}, {"tgl", payment.date},
-          {"jumlah", amount}, {"tahun", Year}});
-    Exec(dm.Aupdate,
-         QStringLiteral("UPDATE tblbilling SET AngsuranKe=1, jumlahBayar=:jumlah, BillingAddBy=:oleh WHERE idBilling=:id"),
-         {{"jumlah", amount}, {"oleh", Cashier}, {"id", billId}});
+    FixedClock day(QDateTime(payment.date, QTime(10, 0)));
+    const Desk desk{dm.ConnectionName(), &day, QStringLiteral("admin"), CashierName};
+    const QString receipt = ReceiptRegister::Open(desk);
+    PaymentPosting posting(desk, receipt, Bills::Text(payment.channel, BankName));
+    if (post(posting) != PaymentPosting::Result::Done)
+        throw std::logic_error("A sample payment of the demo school was refused.");
+    ReceiptRegister::Close(desk, receipt);
 }
 
 void AddBills(TDM &dm, const QStringList &placements)
 {
-    const QString spp = AddItem(dm, QStringLiteral("BULANAN"), QStringLiteral("SPP"));
-    const QString building = AddItem(dm, QStringLiteral("ANGSURAN"), QStringLiteral("UANG GEDUNG"));
-    const QString uniform = AddItem(dm, QStringLiteral("INSIDENTIL"), QStringLiteral("SERAGAM"));
-    AddItem(dm, QStringLiteral("INSIDENTIL"), QStringLiteral("STUDY TOUR"));
-    const QStringList months = {QStringLiteral("JULI"), QStringLiteral("AGUSTUS"), QStringLiteral("SEPTEMBER"),
-                                QStringLiteral("OKTOBER")};
-    const QStringList vias = {QStringLiteral("TUNAI"), QStringLiteral("TUNAI"), QStringLiteral("BANK BRI")};
+    using Bills::Text;
+    const QString spp = AddItem(dm, Text(Bills::Kind::Monthly), QStringLiteral("SPP"));
+    const QString building = AddItem(dm, Text(Bills::Kind::Installment), QStringLiteral("UANG GEDUNG"));
+    const QString uniform = AddItem(dm, Text(Bills::Kind::OneOff), QStringLiteral("SERAGAM"));
+    AddItem(dm, Text(Bills::Kind::OneOff), QStringLiteral("STUDY TOUR"));
+    const QList<Bills::Month> months = {Bills::Month::July, Bills::Month::August, Bills::Month::September,
+                                        Bills::Month::October};
+    const QList<Bills::Channel> channels = {Bills::Channel::Cash, Bills::Channel::Cash, Bills::Channel::Bank};
     for (int s = 0; s < placements.size(); ++s) {
         const QString &placement = placements.at(s);
         // Students further down the list have paid less: a spread of arrears for the reports.
         const int monthsPaid = 3 - s % 4;
         for (int m = 0; m < months.size(); ++m) {
-            const Bill bill{spp, placement, months.at(m), months.at(m) + QStringLiteral("-SPP"), 150000, 0};
+            const QString month = Text(months.at(m));
+            const Bill bill{spp, placement, month, month + QStringLiteral("-SPP"), 150000, 0};
             const QString id = AddBill(dm, bill);
             if (m < monthsPaid) {
-                const Payment payment{Ids::NewId(), QDate(2026, 7 + m, 6 + s % 10), vias.at((s + m) % 3)};
-                PayBill(dm, id, bill.amount, s % 7 == 0 ? 25000 : 0, payment);
+                const Money discount = s % 7 == 0 ? 25000 : 0;
+                TakePayment(dm, {QDate(2026, 7 + m, 6 + s % 10), channels.at((s + m) % 3)},
+                            [&](PaymentPosting &posting) { return posting.PayMonth(id, discount, 1, bill.amount); });
             }
         }
         const Bill seragam{uniform, placement, QStringLiteral("SERAGAM"), QStringLiteral("SERAGAM"), 350000, 0};
         const QString seragamId = AddBill(dm, seragam);
         if (s % 3 != 2)
-            PayBill(dm, seragamId, seragam.amount, 0, {Ids::NewId(), QDate(2026, 7, 15 + s % 5), vias.at(s % 3)});
+            TakePayment(dm, {QDate(2026, 7, 15 + s % 5), channels.at(s % 3)},
+                        [&](PaymentPosting &posting) { return posting.PayOneOff(seragamId, 0); });
         const Bill gedung{building, placement, QStringLiteral("UANG GEDUNG"), QStringLiteral("UANG GEDUNG"), 2400000, 12};
         const QString gedungId = AddBill(dm, gedung);
         if (s % 2 == 0)
-            PayInstallment(dm, gedungId, gedung, 200000, {Ids::NewId(), QDate(2026, 8, 3 + s % 9), vias.at(s % 3)});
+            TakePayment(dm, {QDate(2026, 8, 3 + s % 9), channels.at(s % 3)},
+                        [&](PaymentPosting &posting) { return posting.PayInstallment(gedungId, 200000, 0, 1); });
     }
-}
-
-// Each receipt of the sample payments in the receipt register, as the cashier's window keeps them.
-void RegisterReceipts(TDM &dm)
-{
-    Exec(dm.Ainsert,
-         QStringLiteral("INSERT INTO tblfaktur (FakturBayar, FakturUser, FakturAddBy, tglBuka, tglTutup)"
-                        " SELECT FakturBayar, :user, MIN(BillingAddBy), MIN(tglBayar), MAX(tglBayar) FROM tblbilling"
-                        " WHERE FakturBayar <> '' GROUP BY FakturBayar"),
-         {{"user", QStringLiteral("admin")}});
 }
 
 } // namespace
@@ -298,9 +290,8 @@ void FillDemoData(TDM &dm)
     AddYear(dm, QStringLiteral("GENAP"), QDate(2027, 1, 4), QDate(2027, 6, 26), false);
     const QStringList classes = AddClasses(dm);
     const QStringList placements = AddStudents(dm, classes, ganjil);
-    AddBank(dm, QStringLiteral("BANK BRI"), QStringLiteral("0123-01-004567-50-9"), QStringLiteral("Rekening sekolah"));
+    AddBank(dm, BankName, QStringLiteral("0123-01-004567-50-9"), QStringLiteral("Rekening sekolah"));
     AddBank(dm, QStringLiteral("BANK MANDIRI"), QStringLiteral("130-00-1234567-8"), QStringLiteral("Rekening komite"));
     AddBills(dm, placements);
-    RegisterReceipts(dm);
     transaction.Commit();
 }

@@ -1,12 +1,12 @@
 #include "UKoreksi.h"
 
-#include "ActiveYear.h"
 #include "Clock.h"
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
-#include "PaymentLedger.h"
+#include "ShownRows.h"
+#include "Vocabulary.h"
 #include "U_ApEdit.h"
 #include "UDM.h"
 #include "ViewColumns.h"
@@ -25,8 +25,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace PaymentLedger;
-
 namespace {
 
 const QString NotChosenText = QStringLiteral("Belum ada data yang dipilih");
@@ -36,7 +34,7 @@ const QString RebillText = QStringLiteral("PEMBAYARAN YANG DIHAPUS HARUS DI BILL
 const QString DeletedText = QStringLiteral("%1 baris pembayaran %2dihapus.");
 const QString InstallmentText = QStringLiteral("Angsuran yang dihapus %1dikurangkan dari tagihan angsurannya.");
 const QString ReopenedText =
-    QStringLiteral("%1 tagihan %2dikembalikan menjadi BELUM LUNAS, karena tahun ajaran atau kelasnya sudah tidak aktif"
+    QStringLiteral("%1 tagihan %2dikembalikan menjadi %3, karena tahun ajaran atau kelasnya sudah tidak aktif"
                    " sehingga tidak bisa di-billing ulang.");
 const QString SkippedText =
     QStringLiteral("%1 baris dilewati, karena sudah dibatalkan atau dikoreksi dari komputer lain.");
@@ -57,136 +55,13 @@ QStringList Sentences(const PaymentCorrection::Counts &counts, bool planned)
     if (counts.installments > 0)
         lines.append(InstallmentText.arg(future));
     if (counts.reopened > 0)
-        lines.append(ReopenedText.arg(counts.reopened).arg(future));
+        lines.append(ReopenedText.arg(counts.reopened).arg(future, Bills::Text(Bills::Status::Open)));
     if (counts.skipped > 0)
         lines.append(SkippedText.arg(counts.skipped));
     return lines;
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// PaymentCorrection
-
-bool PaymentCorrection::Counts::operator==(const Counts &other) const
-{
-    return rebill == other.rebill && installments == other.installments && reopened == other.reopened
-           && skipped == other.skipped;
-}
-
-PaymentCorrection::PaymentCorrection(TDM &dm, const QString &placementId, const QDate &day)
-    : dm_(dm), placementId_(placementId), day_(day)
-{
-}
-
-PaymentCorrection::Counts PaymentCorrection::Plan(const QStringList &rowIds)
-{
-    return CountOf(PaidRows(rowIds), rowIds.size());
-}
-
-PaymentCorrection::Counts PaymentCorrection::Apply(const QStringList &rowIds)
-{
-    TransactionGuard transaction(dm_.Koneksi());
-    for (const QString &id : rowIds)
-        LockStudentOfBill(dm_, id);
-    const QVector<Row> rows = PaidRows(rowIds);
-    QStringList installmentBills;
-    for (const Row &row : rows) {
-        switch (row.fate) {
-        case Fate::Installment: {
-            const QString bill = FindInstallmentBill(dm_, ReadBill(dm_, row.id));
-            if (!bill.isEmpty() && !installmentBills.contains(bill))
-                installmentBills.append(bill);
-            Audit(dm_, row.id, AuditInstallmentDeleted, Reason());
-            Delete(row.id);
-            break;
-        }
-        case Fate::Rebill:
-            Audit(dm_, row.id, AuditCorrectionDeleted, Reason());
-            Delete(row.id);
-            break;
-        case Fate::Reopen:
-            Audit(dm_, row.id, AuditCorrectionReopened, Reason());
-            ReopenBill(dm_, row.id);
-            break;
-        }
-    }
-    for (const QString &bill : installmentBills) {
-        Audit(dm_, bill, AuditInstallmentRecomputed, Reason());
-        RecomputeInstallmentBill(dm_, bill);
-    }
-    transaction.Commit();
-    return CountOf(rows, rowIds.size());
-}
-
-// The chosen rows that are still paid on the day in the placement, with what becomes of each.
-// Bill generation writes a bill again for an active placement in the active year only.
-QVector<PaymentCorrection::Row> PaymentCorrection::PaidRows(const QStringList &rowIds)
-{
-    DataSet q(QStringLiteral("Koreksi"));
-    q.SetConnectionName(dm_.ConnectionName());
-    q.Add(QStringLiteral("SELECT b.idBilling, j.JenisPembayaran,"));
-    q.Add(QStringLiteral(" CASE WHEN m.flagaktif=:aktif AND ")
-          + ActiveYearLookup::BillCondition(QStringLiteral("b.BillingTahunAjaran"))
-          + QStringLiteral(" THEN 1 ELSE 0 END AS BisaDibillingUlang"));
-    q.Add(QStringLiteral("FROM tblbilling b"));
-    q.Add(QStringLiteral("JOIN tblJenisPembayaran j ON j.idJenisPembayaran = b.idJenisPembayaran"));
-    q.Add(QStringLiteral("JOIN tblmutasi m ON m.idmutasi = b.idMutasi"));
-    q.Add(QStringLiteral("WHERE b.idMutasi=:m AND b.tglBayar=:t AND COALESCE(b.FakturBayar, :kosong) <> :kosong"));
-    q.Add(QStringLiteral("ORDER BY b.idBilling"));
-    q.ParamByName(QStringLiteral("aktif"), true);
-    q.ParamByName(QStringLiteral("m"), placementId_);
-    q.ParamByName(QStringLiteral("t"), day_);
-    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
-    q.Open();
-    QVector<Row> rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString id = q.FieldByName(QStringLiteral("idBilling")).AsString();
-        if (!rowIds.contains(id))
-            continue;
-        Fate fate = Fate::Reopen;
-        if (q.FieldByName(QStringLiteral("JenisPembayaran")).AsString().compare(KindInstallment, Qt::CaseInsensitive) == 0)
-            fate = Fate::Installment;
-        else if (q.FieldByName(QStringLiteral("BisaDibillingUlang")).AsInteger() == 1)
-            fate = Fate::Rebill;
-        rows.append({id, fate});
-    }
-    return rows;
-}
-
-PaymentCorrection::Counts PaymentCorrection::CountOf(const QVector<Row> &rows, int chosen)
-{
-    Counts counts;
-    for (const Row &row : rows) {
-        switch (row.fate) {
-        case Fate::Rebill:
-            ++counts.rebill;
-            break;
-        case Fate::Installment:
-            ++counts.installments;
-            break;
-        case Fate::Reopen:
-            ++counts.reopened;
-            break;
-        }
-    }
-    counts.skipped = chosen - rows.size();
-    return counts;
-}
-
-void PaymentCorrection::Delete(const QString &rowId)
-{
-    DataSet &q = dm_.Adelete;
-    q.Clear();
-    q.Add(QStringLiteral("DELETE FROM tblBilling WHERE idBilling=:id"));
-    q.ParamByName(QStringLiteral("id"), rowId);
-    q.ExecSQL();
-}
-
-QString PaymentCorrection::Reason() const
-{
-    return QStringLiteral("Koreksi pembayaran tanggal %1").arg(day_.toString(Qt::ISODate));
-}
 
 // ---------------------------------------------------------------------------
 // TFrmKoreksi
@@ -327,17 +202,21 @@ void TFrmKoreksi::FormShow()
     ResetCorrection();
 }
 
+// A failed read leaves the list as it was.
 void TFrmKoreksi::LoadPaymentsOfDay()
 {
+    const QString name = QLatin1Char('%') + ESearch->text() + QLatin1Char('%');
+    const QDate day = DTBayar->date();
     DataSet &q = DM->APembayaran;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBilling"));
-    q.Add(QStringLiteral("WHERE Nama LIKE :k AND tglBayar=:t AND COALESCE(FakturBayar, :kosong) <> :kosong"));
-    q.Add(QStringLiteral("ORDER BY NoInduk ASC, idBilling"));
-    q.ParamByName(QStringLiteral("k"), QLatin1Char('%') + ESearch->text() + QLatin1Char('%'));
-    q.ParamByName(QStringLiteral("t"), DTBayar->date());
-    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
-    q.Open();
+    OpenShown(q, [&name, &day](DataSet &rows) {
+        rows.Clear();
+        rows.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBilling"));
+        rows.Add(QStringLiteral("WHERE Nama LIKE :k AND tglBayar=:t AND COALESCE(FakturBayar, :kosong) <> :kosong"));
+        rows.Add(QStringLiteral("ORDER BY NoInduk ASC, idBilling"));
+        rows.ParamByName(QStringLiteral("k"), name);
+        rows.ParamByName(QStringLiteral("t"), day);
+        rows.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
+    });
     lbjml->setText(CountText.arg(q.RecordCount()));
 }
 
@@ -389,7 +268,7 @@ void TFrmKoreksi::BtnHapusClick()
         dialogs().Message(NotChosenText);
         return;
     }
-    PaymentCorrection correction(*DM, EMutasi->text(), chosenDay_);
+    PaymentCorrection correction(Desk::Of(*DM), EMutasi->text(), chosenDay_);
     PaymentCorrection::Counts plan;
     bool read = false;
     RunGuarded([&] {

@@ -1,12 +1,14 @@
 #include "UPembayaranSiswa.h"
 
-#include "Clock.h"
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
-#include "PaymentLedger.h"
+#include "BillRecords.h"
+#include "Owed.h"
+#include "ReceiptRegister.h"
 #include "Receipt.h"
+#include "ShownRows.h"
 #include "U_ApEdit.h"
 #include "UCariBilling.h"
 #include "UDM.h"
@@ -27,7 +29,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace PaymentLedger;
+using namespace Bills;
 
 namespace {
 
@@ -49,34 +51,25 @@ const QString CancelledElsewhereText = QStringLiteral(
     "Pembayaran ini sudah dibatalkan dari komputer lain. Tidak ada yang diubah; daftar sudah diperbarui.");
 const QString NoBankText = QStringLiteral(
     "Belum ada bank yang bisa dipilih. Isi daftar bank di menu Pembayaran > Data Bank, atau pilih TUNAI.");
-const QString NotAmountText = QStringLiteral("%1 harus berisi angka rupiah saja, tanpa huruf atau tanda minus.");
 const QString CancelQuestion = QStringLiteral("Anda Yakin akan membatalkan Pembayaran?");
 const QString FinishFirstText = QStringLiteral("Tekan Tombol Selesai dahulu untuk keluar ! ");
 const QString CountText = QStringLiteral("Jumlah Data : %1");
 
-// Reads an amount as typed: digits with the regional grouping, nothing else. An
-// empty field is 0. False for letters, a minus sign or anything else.
-bool ReadMoney(const QString &text, Money &amount)
-{
-    QString digits = text.trimmed();
-    if (digits.startsWith(QLatin1String("Rp"), Qt::CaseInsensitive))
-        digits = digits.mid(2);
-    digits.remove(QLatin1Char('.'));
-    digits.remove(QLatin1Char(','));
-    digits.remove(QLatin1Char(' '));
-    if (digits.size() > 15)
-        return false;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    amount = digits.isEmpty() ? 0 : digits.toLongLong();
-    return true;
-}
-
 QString CountOf(const DataSet &rows)
 {
     return CountText.arg(rows.RecordCount());
+}
+
+// What the student still owes on the rows listed.
+Money ArrearsOf(const DataSet &rows)
+{
+    Money owed = 0;
+    for (int row = 0; row < rows.RecordCount(); ++row)
+        owed = AddMoney(owed, Owed(rows.FieldAt(row, QStringLiteral("BesarPembayaran")).AsMoney(),
+                                   rows.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney(),
+                                   rows.FieldAt(row, QStringLiteral("Diskon")).AsMoney(),
+                                   rows.FieldAt(row, QStringLiteral("idBilling")).AsString()));
+    return owed;
 }
 
 QString TextOf(const DataSet &rows, const char *name)
@@ -101,210 +94,6 @@ TApEdit *MoneyEdit(const QString &name)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// PaymentPosting
-
-PaymentPosting::PaymentPosting(TDM &dm, const QString &receipt, const QString &via)
-    : dm_(dm), receipt_(receipt), via_(via)
-{
-}
-
-PaymentPosting::Result PaymentPosting::PayOneOff(const QString &billId, Money discount)
-{
-    TransactionGuard transaction(dm_.Koneksi());
-    LockStudentOfBill(dm_, billId);
-    const Bill bill = ReadBill(dm_, billId);
-    if (!bill.IsOpen())
-        return Result::NoLongerOpen;
-    const Money owed = Owed(bill.amount, bill.paid, bill.discount);
-    if (discount > owed)
-        return Result::DiscountTooLarge;
-    MarkPaid(billId, bill.paid + owed - discount, bill.discount + discount);
-    transaction.Commit();
-    return Result::Done;
-}
-
-PaymentPosting::Result PaymentPosting::PayMonth(const QString &billId, Money discount, int shownBills,
-                                                Money shownTotal)
-{
-    TransactionGuard transaction(dm_.Koneksi());
-    LockStudentOfBill(dm_, billId);
-    if (!ReadBill(dm_, billId).IsOpen())
-        return Result::NoLongerOpen;
-    const QVector<MonthBill> month = MonthOf(dm_, billId, StatusOpen, QString());
-    QVector<Money> owed;
-    Money total = 0;
-    for (const MonthBill &bill : month) {
-        owed.append(bill.owed);
-        total += bill.owed;
-    }
-    if (month.size() != shownBills || total != shownTotal)
-        return Result::Changed;
-    if (discount > total)
-        return Result::DiscountTooLarge;
-    const QVector<Share> shares = SpreadDiscount(owed, discount);
-    for (int i = 0; i < month.size(); ++i)
-        MarkPaid(month.at(i).id, month.at(i).paid + shares.at(i).pay, month.at(i).discount + shares.at(i).discount);
-    transaction.Commit();
-    return Result::Done;
-}
-
-PaymentPosting::Result PaymentPosting::PayInstallment(const QString &billId, Money amount, Money discount,
-                                                      int shownNumber)
-{
-    TransactionGuard transaction(dm_.Koneksi());
-    LockStudentOfBill(dm_, billId);
-    const Bill bill = ReadBill(dm_, billId);
-    if (!bill.IsOpen())
-        return Result::NoLongerOpen;
-    const Installments rows = ReadInstallments(dm_, bill);
-    if (rows.rows + 1 != shownNumber)
-        return Result::Changed;
-    if (amount == 0 && discount == 0)
-        return Result::NothingToPay;
-    if (amount + discount > Owed(bill.amount, rows.paid, rows.discounts))
-        return Result::AboveRemainder;
-    InsertInstallment(billId, shownNumber, amount, discount);
-    RecomputeInstallmentBill(dm_, billId);
-    transaction.Commit();
-    return Result::Done;
-}
-
-// Every change is limited to rows of this receipt.
-PaymentPosting::Result PaymentPosting::CancelLine(const QString &lineId)
-{
-    TransactionGuard transaction(dm_.Koneksi());
-    LockStudentOfBill(dm_, lineId);
-    const Bill line = ReadBill(dm_, lineId);
-    if (!line.found || line.receipt != receipt_ || line.status.compare(StatusPaid, Qt::CaseInsensitive) != 0)
-        return Result::NoLongerOpen;
-    const QString kind = line.kind.toUpper();
-    if (kind == KindInstallment) {
-        Audit(dm_, lineId, AuditInstallmentDeleted, Reason());
-        DeleteLine(lineId);
-        const QString billId = FindInstallmentBill(dm_, line);
-        if (!billId.isEmpty()) {
-            Audit(dm_, billId, AuditInstallmentRecomputed, Reason());
-            RecomputeInstallmentBill(dm_, billId);
-        }
-    } else if (kind == KindMonthly) {
-        for (const MonthBill &bill : MonthOf(dm_, lineId, StatusPaid, receipt_)) {
-            Audit(dm_, bill.id, AuditCancelled, Reason());
-            ReopenBill(dm_, bill.id, receipt_);
-        }
-    } else {
-        Audit(dm_, lineId, AuditCancelled, Reason());
-        ReopenBill(dm_, lineId, receipt_);
-    }
-    transaction.Commit();
-    return Result::Done;
-}
-
-QVector<PaymentPosting::MonthBill> PaymentPosting::MonthOf(TDM &dm, const QString &billId, const QString &status,
-                                                           const QString &receipt)
-{
-    DataSet q(QStringLiteral("Bulan"));
-    q.SetConnectionName(dm.ConnectionName());
-    q.Add(QStringLiteral("SELECT b.idBilling, b.BesarPembayaran, b.jumlahBayar, b.Diskon"));
-    q.Add(QStringLiteral("FROM tblbilling b"));
-    q.Add(QStringLiteral("JOIN tblJenisPembayaran j ON j.idJenisPembayaran = b.idJenisPembayaran"));
-    q.Add(QStringLiteral("JOIN tblmutasi m ON m.idmutasi = b.idMutasi"));
-    q.Add(QStringLiteral("JOIN tblbilling c ON c.idBilling = :id"));
-    q.Add(QStringLiteral("JOIN tblmutasi cm ON cm.idmutasi = c.idMutasi"));
-    q.Add(QStringLiteral("WHERE m.Noinduk = cm.Noinduk AND b.NamaBilling = c.NamaBilling"));
-    q.Add(QStringLiteral("AND b.BillingTahunAjaran = c.BillingTahunAjaran"));
-    q.Add(QStringLiteral("AND j.JenisPembayaran = :jenis AND b.StatusBilling = :s"));
-    if (!receipt.isEmpty())
-        q.Add(QStringLiteral("AND b.FakturBayar = :faktur"));
-    q.Add(QStringLiteral("ORDER BY b.BesarPembayaran DESC, b.idBilling"));
-    q.ParamByName(QStringLiteral("id"), billId);
-    q.ParamByName(QStringLiteral("jenis"), KindMonthly);
-    q.ParamByName(QStringLiteral("s"), status);
-    if (!receipt.isEmpty())
-        q.ParamByName(QStringLiteral("faktur"), receipt);
-    q.Open();
-    QVector<MonthBill> month;
-    for (q.First(); !q.Eof(); q.Next()) {
-        MonthBill bill;
-        bill.id = TextOf(q, "idBilling");
-        bill.amount = MoneyOf(q, "BesarPembayaran");
-        bill.paid = MoneyOf(q, "jumlahBayar");
-        bill.discount = MoneyOf(q, "Diskon");
-        bill.owed = Owed(bill.amount, bill.paid, bill.discount);
-        month.append(bill);
-    }
-    return month;
-}
-
-void PaymentPosting::MarkPaid(const QString &billId, Money paid, Money discount)
-{
-    DataSet &q = dm_.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblbilling"));
-    q.Add(QStringLiteral("SET StatusBilling=:StatusBilling, tglBayar=:tglBayar, BillingAddBy=:BillingAddBy,"
-                         " PembayaranVia=:kb, jumlahBayar=:jumlahBayar, Diskon=:Diskon, FakturBayar=:FakturBayar"));
-    q.Add(QStringLiteral("WHERE idBilling=:idBilling"));
-    q.ParamByName(QStringLiteral("StatusBilling"), StatusPaid);
-    q.ParamByName(QStringLiteral("tglBayar"), Clock::Instance().Today());
-    q.ParamByName(QStringLiteral("BillingAddBy"), dm_.LoginFullName);
-    q.ParamByName(QStringLiteral("kb"), via_);
-    q.ParamByName(QStringLiteral("jumlahBayar"), paid);
-    q.ParamByName(QStringLiteral("Diskon"), discount);
-    q.ParamByName(QStringLiteral("FakturBayar"), receipt_);
-    q.ParamByName(QStringLiteral("idBilling"), billId);
-    q.ExecSQL();
-}
-
-void PaymentPosting::InsertInstallment(const QString &billId, int number, Money amount, Money discount)
-{
-    const Bill bill = ReadBill(dm_, billId);
-    const QDate today = Clock::Instance().Today();
-    DataSet &q = dm_.Ainsert;
-    q.Clear();
-    q.Add(QStringLiteral("INSERT INTO tblBilling"));
-    q.Add(QStringLiteral("(idBilling,idJenisPembayaran,idMutasi,NamaBilling,KeteranganBilling,fakturBayar,diskon,"
-                         "pembayaranVia,LamaAngsuran,BillingAddBy,BesarPembayaran,StatusBilling,tglBayar,JumlahBayar,"
-                         "AngsuranKe,tglBilling,BillingTahunAjaran,BillingDateAdd)"));
-    q.Add(QStringLiteral("VALUES(:idBilling,:idJenisPembayaran,:idMutasi,:NamaBilling,:KeteranganBilling,:fakturBayar,"
-                         ":diskon,:pembayaranVia,:LamaAngsuran,:BillingAddBy,:BesarPembayaran,:StatusBilling,:tglBayar,"
-                         ":JumlahBayar,:AngsuranKe,:tglBilling,:BillingTahunAjaran,:BillingDateAdd)"));
-    q.ParamByName(QStringLiteral("idJenisPembayaran"), bill.itemId);
-    q.ParamByName(QStringLiteral("idMutasi"), bill.placementId);
-    q.ParamByName(QStringLiteral("NamaBilling"), bill.name);
-    q.ParamByName(QStringLiteral("KeteranganBilling"),
-                  bill.name + QLatin1Char(' ') + KindInstallment + QStringLiteral(" KE  ") + QString::number(number));
-    q.ParamByName(QStringLiteral("fakturBayar"), receipt_);
-    q.ParamByName(QStringLiteral("diskon"), discount);
-    q.ParamByName(QStringLiteral("pembayaranVia"), via_);
-    q.ParamByName(QStringLiteral("LamaAngsuran"), bill.installments);
-    q.ParamByName(QStringLiteral("BillingAddBy"), dm_.LoginFullName);
-    q.ParamByName(QStringLiteral("BesarPembayaran"), bill.amount);
-    q.ParamByName(QStringLiteral("StatusBilling"), StatusPaid);
-    q.ParamByName(QStringLiteral("tglBayar"), today);
-    q.ParamByName(QStringLiteral("JumlahBayar"), amount);
-    q.ParamByName(QStringLiteral("AngsuranKe"), number);
-    q.ParamByName(QStringLiteral("tglBilling"), today);
-    q.ParamByName(QStringLiteral("BillingTahunAjaran"), bill.year);
-    q.ParamByName(QStringLiteral("BillingDateAdd"), today);
-    ExecInsertWithNewKey(q, QStringLiteral("idBilling"), QStringLiteral("tblbilling"), QStringLiteral("idBilling"));
-}
-
-void PaymentPosting::DeleteLine(const QString &lineId)
-{
-    DataSet &q = dm_.Adelete;
-    q.Clear();
-    q.Add(QStringLiteral("DELETE FROM tblBilling"));
-    q.Add(QStringLiteral("WHERE idBilling=:id AND FakturBayar=:faktur"));
-    q.ParamByName(QStringLiteral("id"), lineId);
-    q.ParamByName(QStringLiteral("faktur"), receipt_);
-    q.ExecSQL();
-}
-
-QString PaymentPosting::Reason() const
-{
-    return QStringLiteral("Pembatalan pembayaran pada faktur %1").arg(receipt_);
-}
 
 // ---------------------------------------------------------------------------
 // TFrmPembayaranSiswa
@@ -504,16 +293,16 @@ void TFrmPembayaranSiswa::ConnectEvents()
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnCari, &QPushButton::clicked, this, &TFrmPembayaranSiswa::OpenBillSearch);
     connect(ENoInduk, &QLineEdit::textChanged, this, &TFrmPembayaranSiswa::ENoIndukChange);
-    connect(ENoInduk, &QLineEdit::editingFinished, this, &TFrmPembayaranSiswa::LockStudent);
+    connect(ENoInduk, &QLineEdit::editingFinished, this, &TFrmPembayaranSiswa::FixStudent);
     connect(GridTunggakan, &QTableView::clicked, this, &TFrmPembayaranSiswa::GridTunggakanCellClick);
     connect(GridPembayaran, &QTableView::clicked, this, &TFrmPembayaranSiswa::GridPembayaranCellClick);
     connect(EDiskon, &QLineEdit::textChanged, this, &TFrmPembayaranSiswa::EDiskonChange);
     // Amounts take their digit grouping as they are typed.
     for (QLineEdit *edit : {static_cast<QLineEdit *>(EDiskon), static_cast<QLineEdit *>(EJumlah)}) {
         connect(edit, &QLineEdit::textEdited, this, [edit] {
-            Money amount = 0;
-            if (!edit->text().isEmpty() && ReadMoney(edit->text(), amount) && FormatMoney(amount) != edit->text())
-                edit->setText(FormatMoney(amount));
+            const MoneyInput typed = ParseMoney(edit->text());
+            if (!edit->text().isEmpty() && typed.Ok() && FormatMoney(typed.amount) != edit->text())
+                edit->setText(FormatMoney(typed.amount));
         });
     }
     connect(BtnBayar, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnBayarClick);
@@ -533,7 +322,7 @@ void TFrmPembayaranSiswa::showEvent(QShowEvent *event)
 void TFrmPembayaranSiswa::FormShow()
 {
     ReceiptNo.clear();
-    RunSwallowed([this] { LoadArrears(); });
+    RunGuarded([this] { LoadArrears(); });
     EndSession();
 }
 
@@ -560,25 +349,27 @@ void TFrmPembayaranSiswa::TakeStudentNumber(const QString &noInduk)
     if (ENoInduk->isReadOnly())
         return;
     ENoInduk->setText(noInduk);
-    LockStudent();
+    FixStudent();
 }
 
+void TFrmPembayaranSiswa::SelectArrears(DataSet &rows) const
+{
+    rows.Clear();
+    rows.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBilling"));
+    rows.Add(QStringLiteral("WHERE NoInduk=:a"));
+    rows.Add(QStringLiteral("AND StatusBilling=:s ORDER BY idmutasi DESC, idBilling"));
+    rows.ParamByName(QStringLiteral("a"), ENoInduk->text());
+    rows.ParamByName(QStringLiteral("s"), Text(Status::Open));
+}
+
+// A failed read, or a total too large to hold, leaves the list, the total and the student's name as they were.
 void TFrmPembayaranSiswa::LoadArrears()
 {
     DataSet &q = DM->ABilling;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBilling"));
-    q.Add(QStringLiteral("WHERE NoInduk=:a"));
-    q.Add(QStringLiteral("AND StatusBilling=:s ORDER BY idmutasi DESC, idBilling"));
-    q.ParamByName(QStringLiteral("a"), ENoInduk->text());
-    q.ParamByName(QStringLiteral("s"), StatusOpen);
-    q.Open();
-    LJml->setText(CountOf(q));
     Money owed = 0;
-    for (int row = 0; row < q.RecordCount(); ++row)
-        owed += Owed(q.FieldAt(row, QStringLiteral("BesarPembayaran")).AsMoney(),
-                     q.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney(),
-                     q.FieldAt(row, QStringLiteral("Diskon")).AsMoney());
+    OpenShown(
+        q, [this](DataSet &rows) { SelectArrears(rows); }, [&owed](const DataSet &rows) { owed = ArrearsOf(rows); });
+    LJml->setText(CountOf(q));
     LTunggakan->setText(QStringLiteral("Rp  ") + FormatMoney(owed));
     if (!q.IsEmpty()) {
         EKelas->setText(TextOf(q, "kelas"));
@@ -589,26 +380,39 @@ void TFrmPembayaranSiswa::LoadArrears()
     }
 }
 
+void TFrmPembayaranSiswa::SelectReceiptLines(DataSet &rows) const
+{
+    rows.Clear();
+    rows.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBILLING"));
+    rows.Add(QStringLiteral("WHERE fakturBayar=:fb AND StatusBilling=:s ORDER BY idBilling"));
+    rows.ParamByName(QStringLiteral("fb"), ReceiptNo);
+    rows.ParamByName(QStringLiteral("s"), Text(Status::Paid));
+}
+
+// A failed read leaves the lines as they were.
 void TFrmPembayaranSiswa::LoadReceiptLines()
 {
-    DataSet &q = DM->APembayaran;
     if (ReceiptNo.isEmpty()) {
-        q.Close();
-    } else {
-        q.Clear();
-        q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBILLING"));
-        q.Add(QStringLiteral("WHERE fakturBayar=:fb AND StatusBilling=:s ORDER BY idBilling"));
-        q.ParamByName(QStringLiteral("fb"), ReceiptNo);
-        q.ParamByName(QStringLiteral("s"), StatusPaid);
-        q.Open();
+        ClearReceiptLines();
+        return;
     }
+    DataSet &q = DM->APembayaran;
+    OpenShown(q, [this](DataSet &rows) { SelectReceiptLines(rows); });
     lblLeft->setText(CountOf(q));
     BtnCetak->setEnabled(!q.IsEmpty());
+}
+
+void TFrmPembayaranSiswa::ClearReceiptLines()
+{
+    DM->APembayaran.Close();
+    lblLeft->setText(CountOf(DM->APembayaran));
+    BtnCetak->setEnabled(false);
 }
 
 // Typing follows the list; the student is fixed only by Enter or by leaving the field.
 void TFrmPembayaranSiswa::ENoIndukChange()
 {
+    // The list following the typing is a preview: fixing the student reads again and tells a failure.
     RunSwallowed([this] { LoadArrears(); });
     if (ENoInduk->text().isEmpty()) {
         noInduk_.clear();
@@ -618,11 +422,18 @@ void TFrmPembayaranSiswa::ENoIndukChange()
 }
 
 // A card reader types the number and Enter: the student's open bills are then ready for a click.
-void TFrmPembayaranSiswa::LockStudent()
+// A failed read is told, and the number stays open for another try.
+void TFrmPembayaranSiswa::FixStudent()
 {
     if (ENoInduk->isReadOnly() || ENoInduk->text().trimmed().isEmpty())
         return;
-    RunSwallowed([this] { LoadArrears(); });
+    bool read = false;
+    RunGuarded([this, &read] {
+        LoadArrears();
+        read = true;
+    });
+    if (!read)
+        return;
     if (DM->ABilling.IsEmpty()) {
         // A scanner types the number and Enter by itself: the cashier must hear that nothing came of it.
         dialogs().Message(NoOpenBillsText.arg(ENoInduk->text().trimmed()));
@@ -637,7 +448,7 @@ void TFrmPembayaranSiswa::LockStudent()
 void TFrmPembayaranSiswa::BtnBaruClick()
 {
     RunGuarded([this] {
-        ReceiptNo = OpenReceipt(*DM);
+        ReceiptNo = ReceiptRegister::Open(Desk::Of(*DM));
         for (QWidget *control : std::initializer_list<QWidget *>{GBBank, GBCari, GBBilling, GBData, GBBayar, BtnCari,
                                                                  BtnSelesai})
             control->setEnabled(true);
@@ -651,7 +462,7 @@ void TFrmPembayaranSiswa::BtnBaruClick()
 void TFrmPembayaranSiswa::BtnSelesaiClick()
 {
     if (!ReceiptNo.isEmpty())
-        RunGuarded([this] { CloseReceipt(*DM, ReceiptNo); });
+        RunGuarded([this] { ReceiptRegister::Close(Desk::Of(*DM), ReceiptNo); });
     EndSession();
 }
 
@@ -668,7 +479,7 @@ void TFrmPembayaranSiswa::EndSession()
     ENama->clear();
     EKelas->clear();
     ClearPaymentFields();
-    RunSwallowed([this] { LoadReceiptLines(); });
+    ClearReceiptLines();
 }
 
 void TFrmPembayaranSiswa::ShowInstallmentFields(bool shown)
@@ -686,10 +497,10 @@ void TFrmPembayaranSiswa::SetQuietly(QLineEdit *edit, const QString &text)
 void TFrmPembayaranSiswa::ClearPaymentFields()
 {
     SelectedBillId.clear();
-    kind_.clear();
+    kind_.reset();
     InstallmentUnit = 0;
     MonthBills = 0;
-    MonthTotal = 0;
+    ChosenOwed = 0;
     for (QLineEdit *edit : std::initializer_list<QLineEdit *>{EJenis, ENamaBilling, Etahun, EBesar, EJumlah, EAngsuran,
                                                               ESisa})
         SetQuietly(edit, QString());
@@ -700,9 +511,18 @@ void TFrmPembayaranSiswa::ClearPaymentFields()
     BtnHapus->setEnabled(false);
 }
 
+// A total too large to hold is an error of its own, not a bill missing.
 void TFrmPembayaranSiswa::GridTunggakanCellClick()
 {
-    RunWithFixedText([this] { ShowBill(); }, NoBillText);
+    RunWithFixedText(
+        [this] {
+            try {
+                ShowBill();
+            } catch (const MoneyOverflow &tooLarge) {
+                ShowFailure(tooLarge);
+            }
+        },
+        NoBillText);
 }
 
 void TFrmPembayaranSiswa::ShowBill()
@@ -713,19 +533,19 @@ void TFrmPembayaranSiswa::ShowBill()
     ClearPaymentFields();
     FromPaymentsGrid = false;
     SelectedBillId = TextOf(row, "idBilling");
-    kind_ = TextOf(row, "JenisPembayaran").toUpper();
+    kind_ = KindOf(TextOf(row, "JenisPembayaran"));
     const Money amount = MoneyOf(row, "BesarPembayaran");
     SetQuietly(EJenis, TextOf(row, "JenisPembayaran"));
     SetQuietly(ENamaBilling, TextOf(row, "NamaBilling"));
     SetQuietly(Etahun, TextOf(row, "BillingTahunAjaran"));
     SetQuietly(EBesar, FormatMoney(amount));
-    if (kind_ == KindInstallment) {
+    if (kind_ == Kind::Installment) {
         ShowInstallment(SelectedBillId, amount, row.FieldByName(QStringLiteral("LamaAngsuran")).AsInteger());
-    } else if (kind_ == KindMonthly) {
+    } else if (kind_ == Kind::Monthly) {
         ShowMonth();
     } else {
-        MonthTotal = Owed(amount, MoneyOf(row, "jumlahBayar"), MoneyOf(row, "Diskon"));
-        SetQuietly(EJumlah, FormatMoney(MonthTotal));
+        ChosenOwed = Owed(amount, MoneyOf(row, "jumlahBayar"), MoneyOf(row, "Diskon"), SelectedBillId);
+        SetQuietly(EJumlah, FormatMoney(ChosenOwed));
     }
     BtnBayar->setEnabled(true);
     BtnHapus->setEnabled(false);
@@ -734,10 +554,11 @@ void TFrmPembayaranSiswa::ShowBill()
 // The remainder and the installment's number come from the installment rows as they are now.
 void TFrmPembayaranSiswa::ShowInstallment(const QString &billId, Money amount, int count)
 {
-    const Installments rows = ReadInstallments(*DM, ReadBill(*DM, billId));
-    const Money owed = Owed(amount, rows.paid, rows.discounts);
-    InstallmentUnit = PaymentLedger::InstallmentUnit(amount, count);
-    MonthTotal = owed;
+    const Desk desk = Desk::Of(*DM);
+    const Installments rows = ReadInstallments(desk, ReadBill(desk, billId));
+    const Money owed = Owed(amount, rows.paid, rows.discounts, billId);
+    InstallmentUnit = Bills::InstallmentUnit(amount, count);
+    ChosenOwed = owed;
     ShowInstallmentFields(true);
     SetQuietly(EAngsuran, QString::number(rows.rows + 1));
     SetQuietly(ESisa, FormatMoney(owed));
@@ -747,15 +568,18 @@ void TFrmPembayaranSiswa::ShowInstallment(const QString &billId, Money amount, i
 
 void TFrmPembayaranSiswa::ShowMonth()
 {
-    const QVector<PaymentPosting::MonthBill> month = PaymentPosting::MonthOf(*DM, SelectedBillId, StatusOpen, QString());
-    MonthBills = month.size();
+    const QVector<PaymentPosting::MonthBill> month =
+        PaymentPosting::MonthOf(Desk::Of(*DM), SelectedBillId, Status::Open);
     Money amounts = 0;
+    Money owed = 0;
     for (const PaymentPosting::MonthBill &bill : month) {
-        amounts += bill.amount;
-        MonthTotal += bill.owed;
+        amounts = AddMoney(amounts, bill.amount);
+        owed = AddMoney(owed, bill.owed);
     }
+    MonthBills = month.size();
+    ChosenOwed = owed;
     SetQuietly(EBesar, FormatMoney(amounts));
-    SetQuietly(EJumlah, FormatMoney(MonthTotal));
+    SetQuietly(EJumlah, FormatMoney(ChosenOwed));
 }
 
 // An installment keeps its typed amount beside the discount; any other bill pays what is left.
@@ -763,34 +587,39 @@ void TFrmPembayaranSiswa::EDiskonChange()
 {
     if (FromPaymentsGrid || SelectedBillId.isEmpty())
         return;
-    Money discount = 0;
-    if (!ReadMoney(EDiskon->text(), discount))
+    const MoneyInput typed = ParseMoney(EDiskon->text());
+    if (!typed.Ok())
         return;
-    if (discount > MonthTotal) {
+    Money discount = typed.amount;
+    if (discount > ChosenOwed) {
         dialogs().Message(DiscountTooLargeText);
         SetQuietly(EDiskon, QStringLiteral("0"));
         discount = 0;
     }
-    const Money rest = MonthTotal - discount;
-    SetQuietly(EJumlah, FormatMoney(kind_ == KindInstallment ? qMin(InstallmentUnit, rest) : rest));
+    const Money rest = ChosenOwed - discount;
+    SetQuietly(EJumlah, FormatMoney(kind_ == Kind::Installment ? qMin(InstallmentUnit, rest) : rest));
+}
+
+bool TFrmPembayaranSiswa::ReadAmount(TApEdit *edit, const QString &label, Money &amount)
+{
+    const MoneyInput typed = ParseMoney(edit->text());
+    if (!typed.Ok()) {
+        dialogs().Message(MoneyProblemText(typed.problem, label));
+        return false;
+    }
+    amount = typed.amount;
+    return true;
 }
 
 bool TFrmPembayaranSiswa::ReadAmounts(Money &amount, Money &discount)
 {
-    if (!ReadMoney(EDiskon->text(), discount)) {
-        dialogs().Message(NotAmountText.arg(QStringLiteral("Bantuan (Rp)")));
-        return false;
-    }
-    if (!ReadMoney(EJumlah->text(), amount)) {
-        dialogs().Message(NotAmountText.arg(QStringLiteral("Jumlah Yang Dibayar")));
-        return false;
-    }
-    return true;
+    return ReadAmount(EDiskon, QStringLiteral("Bantuan (Rp)"), discount)
+           && ReadAmount(EJumlah, QStringLiteral("Jumlah Yang Dibayar"), amount);
 }
 
 bool TFrmPembayaranSiswa::ChannelChosen(QString &via)
 {
-    via = RBTunai->isChecked() ? Cash : CBBank->currentText();
+    via = RBTunai->isChecked() ? Text(Channel::Cash) : Text(Channel::Bank, CBBank->currentText());
     if (via.isEmpty()) {
         dialogs().Message(NoBankText);
         return false;
@@ -816,10 +645,10 @@ void TFrmPembayaranSiswa::Pay()
     QString via;
     if (!ReadAmounts(amount, discount) || !ChannelChosen(via))
         return;
-    PaymentPosting posting(*DM, ReceiptNo, via);
     PaymentPosting::Result result = PaymentPosting::Result::Done;
     bool written = false;
     RunGuarded([&] {
+        PaymentPosting posting(Desk::Of(*DM), ReceiptNo, via);
         result = Post(posting, amount, discount);
         written = true;
     });
@@ -833,10 +662,10 @@ void TFrmPembayaranSiswa::Pay()
 
 PaymentPosting::Result TFrmPembayaranSiswa::Post(PaymentPosting &posting, Money amount, Money discount)
 {
-    if (kind_ == KindInstallment)
+    if (kind_ == Kind::Installment)
         return posting.PayInstallment(SelectedBillId, amount, discount, EAngsuran->text().toInt());
-    if (kind_ == KindMonthly)
-        return posting.PayMonth(SelectedBillId, discount, MonthBills, MonthTotal);
+    if (kind_ == Kind::Monthly)
+        return posting.PayMonth(SelectedBillId, discount, MonthBills, ChosenOwed);
     return posting.PayOneOff(SelectedBillId, discount);
 }
 
@@ -895,7 +724,15 @@ void TFrmPembayaranSiswa::RBTunaiClick()
 
 void TFrmPembayaranSiswa::GridPembayaranCellClick()
 {
-    RunWithFixedText([this] { ShowLine(); }, NoLineText);
+    RunWithFixedText(
+        [this] {
+            try {
+                ShowLine();
+            } catch (const MoneyOverflow &tooLarge) {
+                ShowFailure(tooLarge);
+            }
+        },
+        NoLineText);
 }
 
 void TFrmPembayaranSiswa::ShowLine()
@@ -906,26 +743,28 @@ void TFrmPembayaranSiswa::ShowLine()
     ClearPaymentFields();
     FromPaymentsGrid = true;
     SelectedBillId = TextOf(line, "idBilling");
-    kind_ = TextOf(line, "JenisPembayaran").toUpper();
+    kind_ = KindOf(TextOf(line, "JenisPembayaran"));
     SetQuietly(EJenis, TextOf(line, "JenisPembayaran"));
     SetQuietly(ENamaBilling, TextOf(line, "NamaBilling"));
     SetQuietly(Etahun, TextOf(line, "BillingTahunAjaran"));
     SetQuietly(EBesar, FormatMoney(MoneyOf(line, "BesarPembayaran")));
     SetQuietly(EJumlah, FormatMoney(MoneyOf(line, "jumlahBayar")));
     SetQuietly(EDiskon, FormatMoney(MoneyOf(line, "Diskon")));
-    if (kind_ == KindInstallment) {
-        const Bill bill = ReadBill(*DM, FindInstallmentBill(*DM, ReadBill(*DM, SelectedBillId)));
+    if (kind_ == Kind::Installment) {
+        const Desk desk = Desk::Of(*DM);
+        const Bill bill = ReadBill(desk, FindInstallmentBill(desk, ReadBill(desk, SelectedBillId)));
         ShowInstallmentFields(true);
         SetQuietly(EAngsuran, TextOf(line, "AngsuranKe"));
-        SetQuietly(ESisa, FormatMoney(Owed(bill.amount, bill.paid, bill.discount)));
-    } else if (kind_ == KindMonthly) {
+        SetQuietly(ESisa, FormatMoney(Owed(bill.amount, bill.paid, bill.discount, bill.id)));
+    } else if (kind_ == Kind::Monthly) {
         Money amounts = 0;
         Money paid = 0;
         Money discounts = 0;
-        for (const PaymentPosting::MonthBill &bill : PaymentPosting::MonthOf(*DM, SelectedBillId, StatusPaid, ReceiptNo)) {
-            amounts += bill.amount;
-            paid += bill.paid;
-            discounts += bill.discount;
+        for (const PaymentPosting::MonthBill &bill :
+             PaymentPosting::MonthOf(Desk::Of(*DM), SelectedBillId, Status::Paid, ReceiptNo)) {
+            amounts = AddMoney(amounts, bill.amount);
+            paid = AddMoney(paid, bill.paid);
+            discounts = AddMoney(discounts, bill.discount);
         }
         SetQuietly(EBesar, FormatMoney(amounts));
         SetQuietly(EJumlah, FormatMoney(paid));
@@ -950,11 +789,10 @@ void TFrmPembayaranSiswa::BtnHapusClick()
 
 void TFrmPembayaranSiswa::Cancel()
 {
-    PaymentPosting posting(*DM, ReceiptNo, QString());
     PaymentPosting::Result result = PaymentPosting::Result::Done;
     bool written = false;
     RunGuarded([&] {
-        result = posting.CancelLine(SelectedBillId);
+        result = PaymentPosting(Desk::Of(*DM), ReceiptNo, QString()).CancelLine(SelectedBillId);
         written = true;
     });
     if (!written)

@@ -24,7 +24,7 @@ void Receipt::Print()
     const DataSet &lines = DM->APembayaran;
     Money total = 0;
     for (int row = 0; row < lines.RecordCount(); ++row)
-        total += lines.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney();
+        total = AddMoney(total, lines.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney());
     ReportTemplate &receipt = DMReport->Report(name);
     for (const auto &[object, text] :
          {std::pair{QStringLiteral("jumlah"), Amount(total)}, std::pair{QStringLiteral("Mterbilang"), Words(total)}}) {

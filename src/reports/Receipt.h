@@ -12,7 +12,8 @@ QString Amount(Money total);
 QString Words(Money total);
 
 // Prints the receipt whose lines the data module's APembayaran holds: the total of
-// every line, in figures and in words, shown in the preview. Throws on failure.
+// every line, in figures and in words, shown in the preview. Throws on failure,
+// MoneyOverflow for a total too large to hold.
 void Print();
 
 // Reads every line of an earlier receipt into APembayaran and prints it.

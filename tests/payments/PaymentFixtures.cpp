@@ -1,6 +1,8 @@
 #include "PaymentFixtures.h"
 
+#include "ReceiptRegister.h"
 #include "TestSupport.h"
+#include "Vocabulary.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -66,7 +68,28 @@ int Count(TestWorld &world, const QString &sql, const QVariantList &values)
     return world.Scalar(sql, values).toInt();
 }
 
-Desk::Desk(TestWorld &world)
+Till::Till(TestWorld &world)
+    : receipt(ReceiptRegister::Open(Desk::Of(world.Dm()))),
+      posting(Desk::Of(world.Dm()), receipt, Bills::Text(Bills::Channel::Cash))
+{
+}
+
+void Till::Pay(const QString &bill, Money discount)
+{
+    QCOMPARE(posting.PayOneOff(bill, discount), PaymentPosting::Result::Done);
+}
+
+void Till::PayInstallment(const QString &bill, Money amount, Money discount, int number)
+{
+    QCOMPARE(posting.PayInstallment(bill, amount, discount, number), PaymentPosting::Result::Done);
+}
+
+void Till::Cancel(const QString &bill)
+{
+    QCOMPARE(posting.CancelLine(bill), PaymentPosting::Result::Done);
+}
+
+CashierDesk::CashierDesk(TestWorld &world)
     : ui(&window, world.dialogs, QStringLiteral("GridTunggakan")),
       bills(&window, world.dialogs, QStringLiteral("GridTunggakan")),
       lines(&window, world.dialogs, QStringLiteral("GridPembayaran"))
@@ -74,24 +97,24 @@ Desk::Desk(TestWorld &world)
     ShowActive(&window);
 }
 
-void Desk::Open(const QString &noInduk)
+void CashierDesk::Open(const QString &noInduk)
 {
     ui.Click(QStringLiteral("BtnBaru"));
     QTest::keyClicks(window.ENoInduk, noInduk);
     QTest::keyClick(window.ENoInduk, Qt::Key_Return);
 }
 
-void Desk::PickBill(const QString &description)
+void CashierDesk::PickBill(const QString &description)
 {
     bills.PickRow({description});
 }
 
-void Desk::PickLine(const QString &description)
+void CashierDesk::PickLine(const QString &description)
 {
     lines.PickRow({window.findChild<QLineEdit *>(QStringLiteral("ENama"))->text(), description});
 }
 
-void Desk::Pay(const QString &discount, const QString &amount)
+void CashierDesk::Pay(const QString &discount, const QString &amount)
 {
     if (!discount.isNull())
         ui.Set(QStringLiteral("EDiskon"), discount);
@@ -100,7 +123,7 @@ void Desk::Pay(const QString &discount, const QString &amount)
     ui.Click(QStringLiteral("BtnBayar"));
 }
 
-QString Desk::Shown(const QString &edit) const
+QString CashierDesk::Shown(const QString &edit) const
 {
     return ui.Find<QLineEdit>(edit)->text();
 }

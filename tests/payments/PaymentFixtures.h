@@ -2,6 +2,7 @@
 
 #include "Driver.h"
 #include "Money.h"
+#include "PaymentPosting.h"
 #include "UPembayaranSiswa.h"
 
 #include <QString>
@@ -29,11 +30,25 @@ QString BillState(TestWorld &world, const QString &billId);
 QStringList InstallmentRows(TestWorld &world);
 int Count(TestWorld &world, const QString &sql, const QVariantList &values = {});
 
-// The payment window on screen, worked as the cashier does.
-class Desk
+// Payments on one receipt opened in the register, at the world's clock, posted as
+// the payment window posts them; each step must go through.
+class Till
 {
 public:
-    explicit Desk(TestWorld &world);
+    explicit Till(TestWorld &world);
+    void Pay(const QString &bill, Money discount = 0);
+    void PayInstallment(const QString &bill, Money amount, Money discount, int number);
+    void Cancel(const QString &bill);
+
+    const QString receipt;
+    PaymentPosting posting;
+};
+
+// The payment window on screen, worked as the cashier does.
+class CashierDesk
+{
+public:
+    explicit CashierDesk(TestWorld &world);
     // Baru, then the student's number and Enter.
     void Open(const QString &noInduk);
     // Clicks the bill or line whose description is shown.

@@ -10,8 +10,6 @@ class TestPayments : public QObject
 
 private slots:
     void windowIsRegisteredByTag();
-    void installmentUnitRoundsUp_data();
-    void installmentUnitRoundsUp();
 
     // paying
     void oneOffPaysItsAmountLessTheDiscount();
@@ -25,6 +23,8 @@ private slots:
     void bayarPaysTheChosenBillAsItIsNow();
     void busyDatabaseLosesNothing();
     void studentIsFixedOnEnterNotWhileTyping();
+    void failedReadLeavesTheWindowAsItWas();
+    void totalsTooLargeAreErrorsNotWrappedFigures();
     void receiptIsOpenUntilSelesai();
 
     // cancelling

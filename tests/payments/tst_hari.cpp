@@ -52,7 +52,7 @@ void TestPayments::aDayAtTheDeskAgreesEverywhere()
     TDMReport reports;
     FillDemoData(world.Dm());
     const Money owedBefore = OwedBySchool(world);
-    Desk desk(world);
+    CashierDesk desk(world);
 
     desk.Open(QStringLiteral("26009"));
     const QString cash = desk.window.ReceiptNo;

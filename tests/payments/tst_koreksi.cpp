@@ -1,11 +1,11 @@
 #include "TestPayments.h"
 
 #include "PaymentFixtures.h"
-#include "PaymentLedger.h"
 #include "PaymentWindows.h"
 #include "TestSupport.h"
 #include "UBilling.h"
 #include "UKoreksi.h"
+#include "Vocabulary.h"
 #include "WindowRegistry.h"
 
 #include <QDateEdit>
@@ -29,26 +29,6 @@ const QString Skipped = QStringLiteral(" baris dilewati, karena sudah dibatalkan
 const QString Gone = QStringLiteral("message: Pembayaran ini sudah dibatalkan atau dikoreksi dari komputer lain. Tidak ada"
                                     " yang diubah; daftar sudah diperbarui.");
 const QString Open = QStringLiteral("BELUM LUNAS 0 0 - - - -");
-
-// Payments on one receipt at the world's clock, posted as the payment window posts them.
-class Till
-{
-public:
-    explicit Till(TestWorld &world)
-        : receipt(PaymentLedger::OpenReceipt(world.Dm())), posting(world.Dm(), receipt, PaymentLedger::Cash)
-    {
-    }
-    void Pay(const QString &bill, Money discount = 0) { QVERIFY(posting.PayOneOff(bill, discount) == Done); }
-    void PayInstallment(const QString &bill, Money amount, Money discount, int number)
-    {
-        QVERIFY(posting.PayInstallment(bill, amount, discount, number) == Done);
-    }
-    void Cancel(const QString &bill) { QVERIFY(posting.CancelLine(bill) == Done); }
-
-    static constexpr PaymentPosting::Result Done = PaymentPosting::Result::Done;
-    const QString receipt;
-    PaymentPosting posting;
-};
 
 void SetDay(TestWorld &world, const QDate &day)
 {
@@ -240,7 +220,7 @@ void TestPayments::correctionDeletesTheClickedStudentsPaymentsOfTheListedDay()
     QCOMPARE(billed.existing, 1);
     QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE idMutasi = ? AND StatusBilling = ?"
                                          " AND jumlahBayar = 0"),
-                   {adi, PaymentLedger::StatusOpen}),
+                   {adi, Bills::Text(Bills::Status::Open)}),
              1);
 }
 

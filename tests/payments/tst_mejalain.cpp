@@ -1,7 +1,9 @@
 #include "TestPayments.h"
 
 #include "PaymentFixtures.h"
-#include "PaymentLedger.h"
+#include "BillRecords.h"
+#include "Owed.h"
+#include "ReceiptRegister.h"
 #include "TestSupport.h"
 #include "UDM.h"
 #include "UPembayaranSiswa.h"
@@ -22,35 +24,33 @@ constexpr int Rounds = 100;
 // installment, each as the window would, with the figures read just before.
 Money PayStudent(TDM &dm, const QString &noInduk, int &payments, QStringList &receipts)
 {
-    using PaymentLedger::Bill;
-    const QString receipt = PaymentLedger::OpenReceipt(dm);
+    using namespace Bills;
+    const Desk desk = Desk::Of(dm);
+    const QString receipt = ReceiptRegister::Open(desk);
     receipts.append(receipt);
-    PaymentPosting posting(dm, receipt, PaymentLedger::Cash);
+    PaymentPosting posting(desk, receipt, Text(Channel::Cash));
     Money taken = 0;
-    DataSet q(QStringLiteral("Meja"));
-    q.SetConnectionName(dm.ConnectionName());
+    LedgerQuery q(desk, QStringLiteral("Meja"));
     q.Add(QStringLiteral("SELECT b.idBilling, j.JenisPembayaran FROM tblbilling b"));
     q.Add(QStringLiteral("JOIN tblJenisPembayaran j ON j.idJenisPembayaran = b.idJenisPembayaran"));
     q.Add(QStringLiteral("JOIN tblmutasi m ON m.idmutasi = b.idMutasi"));
     q.Add(QStringLiteral("WHERE m.Noinduk = :n AND b.StatusBilling = :s ORDER BY b.idBilling"));
     q.ParamByName(QStringLiteral("n"), noInduk);
-    q.ParamByName(QStringLiteral("s"), PaymentLedger::StatusOpen);
+    q.ParamByName(QStringLiteral("s"), Text(Status::Open));
     q.Open();
     QStringList bills;
     for (q.First(); !q.Eof(); q.Next())
         bills.append(q.FieldByName(QStringLiteral("idBilling")).AsString());
     for (const QString &id : bills) {
-        const Bill bill = PaymentLedger::ReadBill(dm, id);
+        const Bill bill = ReadBill(desk, id);
         PaymentPosting::Result result = PaymentPosting::Result::NoLongerOpen;
         Money amount = 0;
-        if (bill.kind == PaymentLedger::KindInstallment) {
-            const PaymentLedger::Installments rows = PaymentLedger::ReadInstallments(dm, bill);
-            amount = qMin(PaymentLedger::InstallmentUnit(bill.amount, bill.installments),
-                          PaymentLedger::Owed(bill.amount, rows.paid, rows.discounts));
+        if (bill.kind == Kind::Installment) {
+            const Installments rows = ReadInstallments(desk, bill);
+            amount = qMin(InstallmentUnit(bill.amount, bill.installments), Owed(bill.amount, rows.paid, rows.discounts));
             result = posting.PayInstallment(id, amount, 0, rows.rows + 1);
-        } else if (bill.kind == PaymentLedger::KindMonthly) {
-            const QVector<PaymentPosting::MonthBill> month =
-                PaymentPosting::MonthOf(dm, id, PaymentLedger::StatusOpen, QString());
+        } else if (bill.kind == Kind::Monthly) {
+            const QVector<PaymentPosting::MonthBill> month = PaymentPosting::MonthOf(desk, id, Status::Open);
             for (const PaymentPosting::MonthBill &b : month)
                 amount += b.owed;
             result = posting.PayMonth(id, 0, month.size(), amount);
@@ -63,7 +63,7 @@ Money PayStudent(TDM &dm, const QString &noInduk, int &payments, QStringList &re
             ++payments;
         }
     }
-    PaymentLedger::CloseReceipt(dm, receipt);
+    ReceiptRegister::Close(desk, receipt);
     return taken;
 }
 

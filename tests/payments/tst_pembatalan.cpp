@@ -25,7 +25,7 @@ void TestPayments::cancellingResetsTheBillAndKeepsARecord()
     const School school = MakeSchool(world);
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(QStringLiteral("Seragam"));
     desk.Pay(QStringLiteral("50.000"));
@@ -81,7 +81,7 @@ void TestPayments::installmentCancellationRecomputesOnlyItsBill()
     world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026', KeteranganBilling = 'Gedung lalu'"
                               " WHERE idBilling = ?"),
                {lastYear});
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(QStringLiteral("Gedung lalu"));
     desk.Pay();
@@ -132,7 +132,7 @@ void TestPayments::monthCancellationStaysOnItsReceipt()
     const QString komputer = world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("Komputer"));
     const QString spp = world.AddBill(school.monthly, placement, QStringLiteral("JULI"), 200000);
     const QString lab = world.AddBill(komputer, placement, QStringLiteral("JULI"), 100000);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(QStringLiteral("JULI"));
     desk.Pay();
@@ -162,7 +162,7 @@ void TestPayments::answeringNoChangesNothing()
     const School school = MakeSchool(world);
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(QStringLiteral("Seragam"));
     desk.Pay();

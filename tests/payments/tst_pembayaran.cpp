@@ -1,11 +1,11 @@
 #include "TestPayments.h"
 
 #include "PaymentFixtures.h"
-#include "PaymentLedger.h"
 #include "PaymentWindows.h"
 #include "TestSupport.h"
 #include "UPembayaranSiswa.h"
 #include "U_ApEdit.h"
+#include "UDMReport.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QtTest>
 
@@ -41,27 +42,6 @@ void TestPayments::windowIsRegisteredByTag()
     QCOMPARE(window->objectName(), QStringLiteral("FrmPembayaranSiswa"));
 }
 
-void TestPayments::installmentUnitRoundsUp_data()
-{
-    QTest::addColumn<qint64>("amount");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<qint64>("unit");
-    QTest::newRow("divides") << qint64(1000000) << 4 << qint64(250000);
-    QTest::newRow("rounded up") << qint64(1000000) << 3 << qint64(333334);
-    QTest::newRow("less than a rupiah each") << qint64(1) << 3 << qint64(1);
-    QTest::newRow("count 0 is one installment") << qint64(750000) << 0 << qint64(750000);
-    QTest::newRow("negative count is one installment") << qint64(750000) << -2 << qint64(750000);
-    QTest::newRow("beyond 32 bits") << qint64(9000000000) << 7 << qint64(1285714286);
-}
-
-void TestPayments::installmentUnitRoundsUp()
-{
-    QFETCH(qint64, amount);
-    QFETCH(int, count);
-    QFETCH(qint64, unit);
-    QCOMPARE(PaymentLedger::InstallmentUnit(amount, count), unit);
-}
-
 void TestPayments::oneOffPaysItsAmountLessTheDiscount()
 {
     TestWorld world;
@@ -69,7 +49,7 @@ void TestPayments::oneOffPaysItsAmountLessTheDiscount()
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
     world.AddBill(school.monthly, placement, QStringLiteral("JULI"), 150000);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  650.000"));
     QCOMPARE(desk.Shown(QStringLiteral("ENama")), QStringLiteral("Adi"));
@@ -131,7 +111,7 @@ void TestPayments::monthSpreadsTheDiscountLargestFirst()
         const QString item = world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("Iuran %1").arg(i));
         world.AddBill(item, placement, QStringLiteral("JULI"), amounts.at(i));
     }
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.ui.ClickRow(0);
     Money total = 0;
@@ -162,7 +142,7 @@ void TestPayments::monthIsTheBillsYear()
     world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026', KeteranganBilling = 'JULI lalu'"
                               " WHERE idBilling = ?"),
                {lastYear});
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(QStringLiteral("JULI"));
     QCOMPARE(desk.Shown(QStringLiteral("EBesar")), QStringLiteral("150.000"));
@@ -208,7 +188,7 @@ void TestPayments::installmentsCloseTheBillExactly()
     const School school = MakeSchool(world);
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), amount, count);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     for (const QString &step : steps) {
         const QStringList parts = step.split(QLatin1Char(' '));
@@ -277,7 +257,7 @@ void TestPayments::badInputIsRefusedAndLosesNothing()
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
     AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), 1000000, 4);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(bill);
     for (const QString &step : steps) {
@@ -306,7 +286,7 @@ void TestPayments::bayarPaysTheChosenBillAsItIsNow()
     const QString seragam = world.AddBill(school.oneOff, placement, QStringLiteral("Seragam"), 500000);
     const QString buku = world.AddBill(school.oneOff, placement, QStringLiteral("Buku"), 300000);
     const QString gedung = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), 1000000, 4);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
 
     desk.PickBill(QStringLiteral("Seragam"));
@@ -336,7 +316,7 @@ void TestPayments::bayarPaysTheChosenBillAsItIsNow()
 
     // An installment paid at another desk meanwhile: the number shown is no longer the next one.
     desk.PickBill(QStringLiteral("Uang Gedung"));
-    Desk other(world);
+    CashierDesk other(world);
     other.Open(QStringLiteral("1001"));
     other.PickBill(QStringLiteral("Uang Gedung"));
     other.ui.Click(QStringLiteral("BtnBayar"));
@@ -357,7 +337,7 @@ void TestPayments::busyDatabaseLosesNothing()
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString bill = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), 1000000, 4);
     world.UseBusyTimeout(100);
-    Desk desk(world);
+    CashierDesk desk(world);
     {
         OtherDeskLock lock(world.DatabasePath());
         desk.ui.Click(QStringLiteral("BtnBaru"));
@@ -393,7 +373,7 @@ void TestPayments::studentIsFixedOnEnterNotWhileTyping()
                   QStringLiteral("Seragam"), 100000);
     world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("123"), QStringLiteral("Seratus")),
                   QStringLiteral("Buku"), 300000);
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.ui.Click(QStringLiteral("BtnBaru"));
     QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("12"));
     QCOMPARE(desk.bills.GridColumn(1), QStringList{QStringLiteral("Seragam")});
@@ -422,11 +402,109 @@ void TestPayments::studentIsFixedOnEnterNotWhileTyping()
     QVERIFY(desk.Shown(QStringLiteral("ENama")).isEmpty());
 }
 
+// The database goes away while the cashier is at another student: Enter tells the
+// failure, the number is not fixed, and the list, the total and the name stay as
+// they were. Nothing says the student owes nothing.
+void TestPayments::failedReadLeavesTheWindowAsItWas()
+{
+    TestWorld world;
+    const School school = MakeSchool(world);
+    world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi")),
+                  QStringLiteral("Seragam"), 500000);
+    world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("1002"), QStringLiteral("Budi")),
+                  QStringLiteral("Buku"), 300000);
+    CashierDesk desk(world);
+    desk.ui.Click(QStringLiteral("BtnBaru"));
+    QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("1001"));
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  500.000"));
+
+    QSqlDatabase::database(world.Dm().ConnectionName(), false).close();
+    desk.window.ENoInduk->clear();
+    QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("1002"));
+    QTest::keyClick(desk.window.ENoInduk, Qt::Key_Return);
+    const QStringList shown = ShownWithKinds(world.dialogs);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("error: ")), qPrintable(shown.first()));
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  500.000"));
+    QCOMPARE(desk.bills.GridColumn(1), QStringList{QStringLiteral("Seragam")});
+    QCOMPARE(desk.ui.Text(QStringLiteral("LJml")), QStringLiteral("Jumlah Data : 1"));
+    QCOMPARE(desk.Shown(QStringLiteral("ENama")), QStringLiteral("Adi"));
+    QVERIFY(!desk.window.ENoInduk->isReadOnly());
+    QVERIFY(desk.ui.Enabled(QStringLiteral("BtnCari")));
+
+    // Back again, Enter fixes the student as always.
+    QVERIFY(QSqlDatabase::database(world.Dm().ConnectionName(), false).open());
+    world.dialogs.Reset();
+    QTest::keyClick(desk.window.ENoInduk, Qt::Key_Return);
+    QVERIFY2(world.dialogs.shown.isEmpty(), qPrintable(world.dialogs.LastText()));
+    QVERIFY(desk.window.ENoInduk->isReadOnly());
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  300.000"));
+    QCOMPARE(desk.bills.GridColumn(1), QStringList{QStringLiteral("Buku")});
+}
+
+// Bills of 19 digits written straight into the table (no field takes them): a total
+// that does not fit in 64 bits is an error box, never a wrapped or negative figure.
+void TestPayments::totalsTooLargeAreErrorsNotWrappedFigures()
+{
+    TestWorld world;
+    TDMReport reports;
+    const School school = MakeSchool(world);
+    const Money huge = 5'000'000'000'000'000'000LL;
+    const Money credited = huge - 100'000'000'000'000'000LL;  // 10^17 still owed
+    const auto bill = [&world](const QString &item, const QString &placement, const QString &name, Money paid) {
+        const QString id = world.AddBill(item, placement, name, huge);
+        world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = ? WHERE idBilling = ?"), {paid, id});
+    };
+    const QString adi = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
+    bill(school.oneOff, adi, QStringLiteral("Seragam"), 0);
+    bill(school.oneOff, adi, QStringLiteral("Buku"), 0);
+    const QString budi = Enrol(world, school, QStringLiteral("1002"), QStringLiteral("Budi"));
+    bill(school.monthly, budi, QStringLiteral("JULI"), credited);
+    bill(world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("Komputer")), budi, QStringLiteral("JULI"), credited);
+    const QString citra = Enrol(world, school, QStringLiteral("1003"), QStringLiteral("Citra"));
+    world.AddBill(school.oneOff, citra, QStringLiteral("Seragam"), 150000);
+    const QString tooLarge = QStringLiteral("error: ") + QString::fromUtf8(MoneyOverflow().what());
+    CashierDesk desk(world);
+
+    // What Adi owes does not fit.
+    desk.Open(QStringLiteral("1001"));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{tooLarge});
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  0"));
+    QVERIFY(desk.bills.GridColumn(1).isEmpty());
+    QVERIFY(!desk.window.ENoInduk->isReadOnly());
+    desk.ui.Click(QStringLiteral("BtnSelesai"));
+
+    // Budi owes 2 * 10^17, but his month's amounts do not fit.
+    world.dialogs.Reset();
+    desk.Open(QStringLiteral("1002"));
+    QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  200.000.000.000.000.000"));
+    desk.ui.ClickRow(0);
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{tooLarge});
+    QVERIFY(!desk.ui.Enabled(QStringLiteral("BtnBayar")));
+    desk.ui.Click(QStringLiteral("BtnSelesai"));
+
+    // Citra pays her bill; two lines of 19 digits land on the same receipt: the total does not fit.
+    world.dialogs.Reset();
+    desk.Open(QStringLiteral("1003"));
+    desk.PickBill(QStringLiteral("Seragam"));
+    desk.Pay();
+    QVERIFY2(world.dialogs.shown.isEmpty(), qPrintable(world.dialogs.LastText()));
+    for (const QString &name : {QStringLiteral("Buku"), QStringLiteral("Kegiatan")}) {
+        const QString id = world.AddBill(school.oneOff, citra, name, huge);
+        world.Exec(QStringLiteral("UPDATE tblbilling SET StatusBilling = 'LUNAS', jumlahBayar = ?, FakturBayar = ?"
+                                  " WHERE idBilling = ?"),
+                   {huge, desk.window.ReceiptNo, id});
+    }
+    desk.ui.Click(QStringLiteral("BtnCetak"));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{tooLarge});
+    QCOMPARE(world.dialogs.reportsShown, 0);
+}
+
 void TestPayments::receiptIsOpenUntilSelesai()
 {
     TestWorld world;
     MakeSchool(world);
-    Desk desk(world);
+    CashierDesk desk(world);
     QVERIFY(!desk.ui.Enabled(QStringLiteral("GBData")));
     desk.ui.Click(QStringLiteral("BtnBaru"));
     const QString receipt = desk.window.ReceiptNo;

@@ -35,7 +35,7 @@ void TestPayments::receiptTotalsEveryLine()
     const QString placement = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     for (int i = 0; i < amounts.size(); ++i)
         world.AddBill(school.oneOff, placement, QStringLiteral("Tagihan %1").arg(i), amounts.at(i));
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     for (int i = 0; i < amounts.size(); ++i) {
         desk.PickBill(QStringLiteral("Tagihan %1").arg(i));
@@ -68,7 +68,7 @@ void TestPayments::receiptFailureIsShown()
     QVERIFY(own.open(QIODevice::WriteOnly));
     own.write(builtIn.readAll().replace("name=\"Mterbilang\"", "name=\"Terbilang\""));
     own.close();
-    Desk desk(world);
+    CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
     desk.PickBill(QStringLiteral("Seragam"));
     desk.Pay();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "Vocabulary.h"
 
 #include <QDate>
 #include <QString>
@@ -13,9 +14,13 @@ namespace Fixture {
 
 void AddIdentity(TestWorld &world);
 
-// Writes the bill as paid; the receipt number is the bill's key unless given.
+// Pays the bill whole at the cashier's desk on the day given, through the posting
+// the payment window uses (its month for a monthly bill, the bill alone otherwise),
+// on the receipt named (reserved in the register the first time) or on one the
+// register draws. A bill that amount and discount do not settle is first written
+// down (or up) to owe exactly that. Throws when the posting refuses.
 void Pay(TestWorld &world, const QString &billId, const QDate &date, Money amount, Money discount = 0,
-         const QString &via = QStringLiteral("TUNAI"), const QString &receipt = QString());
+         const QString &via = Bills::Text(Bills::Channel::Cash), const QString &receipt = QString());
 
 // One class "VII-A" in the active year "2026/2027"; the placements of the students, in order.
 struct School

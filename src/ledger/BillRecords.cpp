@@ -1,19 +1,11 @@
-#include "PaymentLedger.h"
+#include "BillRecords.h"
 
-#include "Clock.h"
-#include "DataSet.h"
-#include "UDM.h"
+#include "Desk.h"
+#include "Owed.h"
 
-namespace PaymentLedger {
+namespace Bills {
 
 namespace {
-
-// A statement of this unit's own on the data module's connection.
-class Query : public DataSet
-{
-public:
-    explicit Query(TDM &dm) : DataSet(QStringLiteral("Pembukuan")) { SetConnectionName(dm.ConnectionName()); }
-};
 
 const QString BillColumns = QStringLiteral(
     "idBilling, idJenisPembayaran, idMutasi, NamaBilling, BesarPembayaran, LamaAngsuran, AngsuranKe, tglBilling,"
@@ -21,6 +13,9 @@ const QString BillColumns = QStringLiteral(
     " BillingAddBy, BillingDateAdd, PembayaranVia, FakturBayar");
 
 // The rows of an installment bill share its placement, item, name and year.
+const QString InstallmentKeyCondition =
+    QStringLiteral("WHERE idMutasi=:m AND idJenisPembayaran=:j AND NamaBilling=:n AND BillingTahunAjaran=:t");
+
 void BindInstallmentKey(DataSet &q, const Bill &bill)
 {
     q.ParamByName(QStringLiteral("m"), bill.placementId);
@@ -29,9 +24,6 @@ void BindInstallmentKey(DataSet &q, const Bill &bill)
     q.ParamByName(QStringLiteral("t"), bill.year);
 }
 
-const QString InstallmentKeyCondition =
-    QStringLiteral("WHERE idMutasi=:m AND idJenisPembayaran=:j AND NamaBilling=:n AND BillingTahunAjaran=:t");
-
 } // namespace
 
 Money InstallmentUnit(Money amount, int count)
@@ -39,34 +31,22 @@ Money InstallmentUnit(Money amount, int count)
     const Money parts = qMax(1, count);
     if (amount <= 0)
         return 0;
-    return (amount + parts - 1) / parts;
-}
-
-Money Owed(Money amount, Money paid, Money discount)
-{
-    return qMax<Money>(0, amount - paid - discount);
-}
-
-QVector<Share> SpreadDiscount(const QVector<Money> &owedLargestFirst, Money discount)
-{
-    QVector<Share> shares;
-    shares.reserve(owedLargestFirst.size());
-    for (const Money owed : owedLargestFirst) {
-        const Money taken = qMin(owed, discount);
-        discount -= taken;
-        shares.append({owed - taken, taken});
-    }
-    return shares;
+    return amount / parts + (amount % parts != 0 ? 1 : 0);
 }
 
 bool Bill::IsOpen() const
 {
-    return found && status.compare(StatusOpen, Qt::CaseInsensitive) == 0;
+    return found && status == Status::Open;
 }
 
-Bill ReadBill(TDM &dm, const QString &billId)
+bool Bill::IsPaid() const
 {
-    Query q(dm);
+    return found && status == Status::Paid;
+}
+
+Bill ReadBill(const Desk &desk, const QString &billId)
+{
+    LedgerQuery q(desk);
     q.Add(QStringLiteral("SELECT b.idBilling, b.idJenisPembayaran, b.idMutasi, b.NamaBilling, b.BillingTahunAjaran,"
                          " j.JenisPembayaran, b.StatusBilling, b.FakturBayar, b.BesarPembayaran, b.jumlahBayar,"
                          " b.Diskon, b.LamaAngsuran, b.AngsuranKe"));
@@ -83,8 +63,8 @@ Bill ReadBill(TDM &dm, const QString &billId)
     bill.placementId = q.FieldByName(QStringLiteral("idMutasi")).AsString();
     bill.name = q.FieldByName(QStringLiteral("NamaBilling")).AsString();
     bill.year = q.FieldByName(QStringLiteral("BillingTahunAjaran")).AsString();
-    bill.kind = q.FieldByName(QStringLiteral("JenisPembayaran")).AsString();
-    bill.status = q.FieldByName(QStringLiteral("StatusBilling")).AsString();
+    bill.kind = KindOf(q.FieldByName(QStringLiteral("JenisPembayaran")).AsString());
+    bill.status = StatusOf(q.FieldByName(QStringLiteral("StatusBilling")).AsString());
     bill.receipt = q.FieldByName(QStringLiteral("FakturBayar")).AsString();
     bill.amount = q.FieldByName(QStringLiteral("BesarPembayaran")).AsMoney();
     bill.paid = q.FieldByName(QStringLiteral("jumlahBayar")).AsMoney();
@@ -94,19 +74,9 @@ Bill ReadBill(TDM &dm, const QString &billId)
     return bill;
 }
 
-void LockStudentOfBill(TDM &dm, const QString &billId)
+Installments ReadInstallments(const Desk &desk, const Bill &installmentBill)
 {
-    Query q(dm);
-    q.Add(QStringLiteral("UPDATE tblsiswa SET Noinduk=Noinduk"));
-    q.Add(QStringLiteral("WHERE Noinduk=(SELECT m.Noinduk FROM tblmutasi m JOIN tblbilling b ON b.idMutasi = m.idmutasi"
-                         " WHERE b.idBilling=:id)"));
-    q.ParamByName(QStringLiteral("id"), billId);
-    q.ExecSQL();
-}
-
-Installments ReadInstallments(TDM &dm, const Bill &installmentBill)
-{
-    Query q(dm);
+    LedgerQuery q(desk);
     q.Add(QStringLiteral("SELECT COUNT(*) AS Baris, COALESCE(SUM(jumlahBayar), 0) AS Bayar,"
                          " COALESCE(SUM(Diskon), 0) AS Bantuan FROM tblbilling"));
     q.Add(InstallmentKeyCondition);
@@ -119,9 +89,9 @@ Installments ReadInstallments(TDM &dm, const Bill &installmentBill)
             q.FieldByName(QStringLiteral("Bantuan")).AsMoney()};
 }
 
-QString FindInstallmentBill(TDM &dm, const Bill &installmentRow)
+QString FindInstallmentBill(const Desk &desk, const Bill &installmentRow)
 {
-    Query q(dm);
+    LedgerQuery q(desk);
     q.Add(QStringLiteral("SELECT idBilling FROM tblbilling"));
     q.Add(InstallmentKeyCondition);
     q.Add(QStringLiteral("AND COALESCE(FakturBayar, :kosong) = :kosong"));
@@ -132,18 +102,20 @@ QString FindInstallmentBill(TDM &dm, const Bill &installmentRow)
     return q.FieldByName(QStringLiteral("idBilling")).AsString();
 }
 
-void RecomputeInstallmentBill(TDM &dm, const QString &billId)
+void RecomputeInstallmentBill(const Desk &desk, const QString &billId)
 {
-    const Bill bill = ReadBill(dm, billId);
+    const Bill bill = ReadBill(desk, billId);
     if (!bill.found)
         return;
-    const Installments rows = ReadInstallments(dm, bill);
-    Query q(dm);
+    const Installments rows = ReadInstallments(desk, bill);
+    const bool settled = AddMoney(rows.paid, rows.discounts) >= bill.amount;
+    LedgerQuery q(desk);
     q.Add(QStringLiteral("UPDATE tblbilling"));
-    q.Add(QStringLiteral("SET StatusBilling=:status, BillingAddBy=:oleh, AngsuranKe=:ke, jumlahBayar=:bayar, Diskon=:diskon"));
+    q.Add(QStringLiteral(
+        "SET StatusBilling=:status, BillingAddBy=:oleh, AngsuranKe=:ke, jumlahBayar=:bayar, Diskon=:diskon"));
     q.Add(QStringLiteral("WHERE idBilling=:id"));
-    q.ParamByName(QStringLiteral("status"), rows.paid + rows.discounts >= bill.amount ? StatusPaid : StatusOpen);
-    q.ParamByName(QStringLiteral("oleh"), dm.LoginFullName);
+    q.ParamByName(QStringLiteral("status"), Text(settled ? Status::Paid : Status::Open));
+    q.ParamByName(QStringLiteral("oleh"), desk.userName);
     q.ParamByName(QStringLiteral("ke"), rows.rows);
     q.ParamByName(QStringLiteral("bayar"), rows.paid);
     q.ParamByName(QStringLiteral("diskon"), rows.discounts);
@@ -151,16 +123,35 @@ void RecomputeInstallmentBill(TDM &dm, const QString &billId)
     q.ExecSQL();
 }
 
-// The row is read and written back by value, so that every column keeps its type on both engines.
-void Audit(TDM &dm, const QString &billId, const QString &action, const QString &reason)
+void ReopenBill(const Desk &desk, const QString &billId, const QString &onReceipt)
 {
-    Query row(dm);
+    LedgerQuery q(desk);
+    q.Add(QStringLiteral("UPDATE tblbilling"));
+    q.Add(QStringLiteral("SET StatusBilling=:status, jumlahBayar=:nol, Diskon=:nol, tglBayar=NULL,"
+                         " PembayaranVia=:kosong, FakturBayar=:kosong, BillingAddBy=:oleh"));
+    q.Add(QStringLiteral("WHERE idBilling=:id"));
+    if (!onReceipt.isEmpty()) {
+        q.Add(QStringLiteral("AND FakturBayar=:faktur"));
+        q.ParamByName(QStringLiteral("faktur"), onReceipt);
+    }
+    q.ParamByName(QStringLiteral("status"), Text(Status::Open));
+    q.ParamByName(QStringLiteral("nol"), Money(0));
+    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
+    q.ParamByName(QStringLiteral("oleh"), desk.userName);
+    q.ParamByName(QStringLiteral("id"), billId);
+    q.ExecSQL();
+}
+
+// The row is read and written back by value, so that every column keeps its type on both engines.
+void Audit(const Desk &desk, const QString &billId, AuditAction action, const QString &reason)
+{
+    LedgerQuery row(desk);
     row.Add(QStringLiteral("SELECT ") + BillColumns + QStringLiteral(" FROM tblbilling WHERE idBilling=:id"));
     row.ParamByName(QStringLiteral("id"), billId);
     row.Open();
     if (row.IsEmpty())
         return;
-    Query q(dm);
+    LedgerQuery q(desk, QStringLiteral("Audit"));
     QStringList values;
     for (const QString &column : row.FieldNames())
         values.append(QLatin1Char(':') + column);
@@ -170,52 +161,24 @@ void Audit(TDM &dm, const QString &billId, const QString &action, const QString 
           + QStringLiteral(")"));
     for (const QString &column : row.FieldNames())
         q.ParamByName(column, row.FieldByName(column).Value());
-    q.ParamByName(QStringLiteral("aksi"), action);
+    q.ParamByName(QStringLiteral("aksi"), Text(action));
     q.ParamByName(QStringLiteral("alasan"), reason);
-    q.ParamByName(QStringLiteral("user"), dm.LoginUser);
-    q.ParamByName(QStringLiteral("oleh"), dm.LoginFullName);
-    q.ParamByName(QStringLiteral("waktu"), Clock::Instance().Now());
+    q.ParamByName(QStringLiteral("user"), desk.user);
+    q.ParamByName(QStringLiteral("oleh"), desk.userName);
+    q.ParamByName(QStringLiteral("waktu"), desk.Now());
     ExecInsertWithNewKey(q, QStringLiteral("idAudit"), QStringLiteral("tblaudit"), QStringLiteral("idAudit"));
 }
 
-void ReopenBill(TDM &dm, const QString &billId, const QString &onReceipt)
+void DeleteBillRow(const Desk &desk, const QString &billId, const QString &onReceipt)
 {
-    DataSet &q = dm.Aupdate;
-    q.Clear();
-    q.Add(QStringLiteral("UPDATE tblbilling"));
-    q.Add(QStringLiteral("SET StatusBilling=:status, jumlahBayar=:nol, Diskon=:nol, tglBayar=NULL,"
-                         " PembayaranVia=:kosong, FakturBayar=:kosong, BillingAddBy=:oleh"));
-    q.Add(QStringLiteral("WHERE idBilling=:id"));
-    if (!onReceipt.isEmpty())
+    LedgerQuery q(desk);
+    q.Add(QStringLiteral("DELETE FROM tblBilling WHERE idBilling=:id"));
+    if (!onReceipt.isEmpty()) {
         q.Add(QStringLiteral("AND FakturBayar=:faktur"));
-    q.ParamByName(QStringLiteral("status"), StatusOpen);
-    q.ParamByName(QStringLiteral("nol"), Money(0));
-    q.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
-    q.ParamByName(QStringLiteral("oleh"), dm.LoginFullName);
+        q.ParamByName(QStringLiteral("faktur"), onReceipt);
+    }
     q.ParamByName(QStringLiteral("id"), billId);
-    q.ParamByName(QStringLiteral("faktur"), onReceipt);
     q.ExecSQL();
 }
 
-QString OpenReceipt(TDM &dm)
-{
-    Query q(dm);
-    q.Add(QStringLiteral("INSERT INTO tblfaktur (FakturBayar, FakturUser, FakturAddBy, tglBuka)"));
-    q.Add(QStringLiteral("VALUES (:faktur, :user, :oleh, :waktu)"));
-    q.ParamByName(QStringLiteral("user"), dm.LoginUser);
-    q.ParamByName(QStringLiteral("oleh"), dm.LoginFullName);
-    q.ParamByName(QStringLiteral("waktu"), Clock::Instance().Now());
-    ExecInsertWithNewKey(q, QStringLiteral("faktur"), QStringLiteral("tblfaktur"), QStringLiteral("FakturBayar"));
-    return q.Param(QStringLiteral("faktur")).toString();
-}
-
-void CloseReceipt(TDM &dm, const QString &receipt)
-{
-    Query q(dm);
-    q.Add(QStringLiteral("UPDATE tblfaktur SET tglTutup=:waktu WHERE FakturBayar=:faktur"));
-    q.ParamByName(QStringLiteral("waktu"), Clock::Instance().Now());
-    q.ParamByName(QStringLiteral("faktur"), receipt);
-    q.ExecSQL();
-}
-
-}
+} // namespace Bills
