@@ -18,7 +18,7 @@ namespace {
 // Payments of three days in two classes, two items and three channels; one payment
 // was cancelled (its receipt number emptied); an installment bill carries no receipt
 // while its two paid rows do.
-void PaymentLedger(TestWorld &world)
+void PaymentsOfThreeDays(TestWorld &world)
 {
     Fixture::AddIdentity(world);
     const QString year = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
@@ -109,7 +109,7 @@ void TestReports::lapPembayaranFiltersThePayments()
     QFETCH(QString, title);
     TestWorld world;
     TDMReport reports;
-    PaymentLedger(world);
+    PaymentsOfThreeDays(world);
     TFrmLapPembayaran window;
     ShowActive(&window);
     Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
@@ -134,7 +134,7 @@ void TestReports::lapPembayaranReprintsTheClickedReceipt()
 {
     TestWorld world;
     TDMReport reports;
-    PaymentLedger(world);
+    PaymentsOfThreeDays(world);
     TFrmLapPembayaran window;
     ShowActive(&window);
     Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
@@ -173,7 +173,7 @@ void TestReports::lapPembayaranShowsAFailedReadAndKeepsTheList()
     QFETCH(QStringList, steps);
     TestWorld world;
     TDMReport reports;
-    PaymentLedger(world);
+    PaymentsOfThreeDays(world);
     TFrmLapPembayaran window;
     ShowActive(&window);
     Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
