@@ -106,16 +106,12 @@ void TFrmLihatBilling::FormShow()
 }
 
 // Bills are found by their item's id, so that one item's list never shows another
-// item whose name ends the same way. The list is read on a query of its own first:
-// a reading that fails leaves the list and its count as they were, and is told.
+// item whose name ends the same way. A reading that fails leaves the list and its
+// count as they were, and is told.
 void TFrmLihatBilling::LoadBills()
 {
-    LedgerQuery trial(Desk::Of(*DM), QStringLiteral("CobaBilling"));
-    PrepareBills(trial);
-    trial.Open();
     DataSet &q = DM->ABilling;
-    PrepareBills(q);
-    q.Open();
+    ReadListInto(q, [this](DataSet &rows) { PrepareBills(rows); });
     lblLeft->setText(QStringLiteral("Jumlah Data : ") + QString::number(q.RecordCount()));
 }
 

@@ -244,6 +244,18 @@ void DataSet::TakeOver(DataSet &opened)
     emit CurrentChanged(RecNo());
 }
 
+void ReadListInto(DataSet &shown, const std::function<void(DataSet &statement)> &build,
+                  const std::function<void(const DataSet &rows)> &check)
+{
+    DataSet side(shown.Name());
+    side.SetConnectionName(shown.Connection().connectionName());
+    build(side);
+    side.Open();
+    if (check)
+        check(side);
+    shown.TakeOver(side);
+}
+
 void DataSet::Close()
 {
     const bool wasActive = active_;
@@ -422,12 +434,21 @@ bool TransactionGuard::IsOpen(const QSqlDatabase &db)
 
 namespace {
 
-bool KeyTaken(const QSqlDatabase &db, const QString &table, const QString &keyColumn, const QString &key)
+// When the key is taken, the highest key of the table: the other desks issue theirs
+// just below it, so the next key is drawn beyond it rather than among theirs, where
+// desks issuing as fast as they can would collide again and again. Empty when the
+// key is free (the insert was refused for another reason).
+QString HighestKeyWhenTaken(const QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                            const QString &key)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn));
+    query.prepare(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 WHERE %2 = ?), (SELECT MAX(%2) FROM %1)").arg(table, keyColumn));
     query.bindValue(0, key);
-    return query.exec() && query.next() && query.value(0).toInt() > 0;
+    if (!query.exec() || !query.next() || query.value(0).toInt() == 0)
+        return QString();
+    const QString highest = query.value(1).toString();
+    return highest.size() == key.size() && highest > key ? highest : key;
 }
 
 // Inside a transaction PostgreSQL refuses every statement after a failed one; a
@@ -474,9 +495,10 @@ int ExecInsertWithNewKey(DataSet &insert, const QString &keyParameter, const QSt
             if (!e.IsConstraint() || attempt == KeyAttempts)
                 throw;
             savepoint.RollBack();
-            if (!KeyTaken(db, table, keyColumn, key))
+            const QString highest = HighestKeyWhenTaken(db, table, keyColumn, key);
+            if (highest.isEmpty())
                 throw;
-            Ids::KeyTaken(key);
+            Ids::KeyTaken(highest);
         }
     }
 }

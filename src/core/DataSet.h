@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 
 // One value of a record, read in the type the caller needs.
 class Field
@@ -130,6 +132,13 @@ private:
 // connection joins it: only the outermost one commits. A guard that ends without
 // Commit() rolls the whole action back: the outermost at once, an inner one by
 // marking the action failed, so that the outer guard cannot commit it by mistake.
+// Reads a list's new rows on the side, from the statement build writes into the data
+// set it is given, and puts them into shown only when every row was read and check
+// (when given) accepted them. A failed read, or rows check throws on, leave shown,
+// its grid and what a report prints of it as they were. The statement runs once.
+void ReadListInto(DataSet &shown, const std::function<void(DataSet &statement)> &build,
+                  const std::function<void(const DataSet &rows)> &check = {});
+
 class TransactionGuard
 {
 public:

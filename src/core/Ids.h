@@ -6,7 +6,8 @@
 // No value is handed out twice in one process.
 namespace Ids {
 QString NewId();
-// Another desk took this key: the next one is drawn a few milliseconds later, at a
-// distance of this desk's own choosing, so that desks drawing in step part ways.
+// Another desk took this key (or holds keys up to it): the next one is drawn a few
+// milliseconds later, at a distance of this desk's own choosing, so that desks
+// drawing in step part ways.
 void KeyTaken(const QString &key);
 }

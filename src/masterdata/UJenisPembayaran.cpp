@@ -65,14 +65,14 @@ void TFrmJenisPembayaran::FormShow()
 
 void TFrmJenisPembayaran::LoadPaymentTypes()
 {
-    DataSet &q = DM->AJenisPembayaran;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT * FROM tblJenisPembayaran"));
-    q.Add(QStringLiteral("WHERE itemPembayaran like :k AND JenisPembayaran=:j"));
-    q.Add(QStringLiteral("ORDER BY JenisPembayaran"));
-    q.ParamByName(QStringLiteral("k"), SearchPattern());
-    q.ParamByName(QStringLiteral("j"), CBJenis->currentText());
-    q.Open();
+    ReadListInto(DM->AJenisPembayaran, [this](DataSet &q) {
+        q.Clear();
+        q.Add(QStringLiteral("SELECT * FROM tblJenisPembayaran"));
+        q.Add(QStringLiteral("WHERE itemPembayaran like :k AND JenisPembayaran=:j"));
+        q.Add(QStringLiteral("ORDER BY JenisPembayaran"));
+        q.ParamByName(QStringLiteral("k"), SearchPattern());
+        q.ParamByName(QStringLiteral("j"), CBJenis->currentText());
+    });
     ShowCount();
 }
 

@@ -235,16 +235,16 @@ void TFrmSiswa::CbkelasChange()
 // and in the chosen class.
 void TFrmSiswa::OpenListed(const QString &columns)
 {
-    DataSet &q = DM->ASiswa;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Qmutasi"));
-    q.Add(QStringLiteral("WHERE Nama LIKE :k AND idkelas=:kelas AND flagaktif=:aktif"));
-    q.Add(QStringLiteral("AND ") + ActiveYearLookup::PlacementCondition(QStringLiteral("idtahunajaran")));
-    q.Add(QStringLiteral("ORDER BY Noinduk, Nama"));
-    q.ParamByName(QStringLiteral("k"), SearchPattern());
-    q.ParamByName(QStringLiteral("kelas"), SelectedClassId);
-    q.ParamByName(QStringLiteral("aktif"), true);
-    q.Open();
+    ReadListInto(DM->ASiswa, [this, &columns](DataSet &q) {
+        q.Clear();
+        q.Add(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Qmutasi"));
+        q.Add(QStringLiteral("WHERE Nama LIKE :k AND idkelas=:kelas AND flagaktif=:aktif"));
+        q.Add(QStringLiteral("AND ") + ActiveYearLookup::PlacementCondition(QStringLiteral("idtahunajaran")));
+        q.Add(QStringLiteral("ORDER BY Noinduk, Nama"));
+        q.ParamByName(QStringLiteral("k"), SearchPattern());
+        q.ParamByName(QStringLiteral("kelas"), SelectedClassId);
+        q.ParamByName(QStringLiteral("aktif"), true);
+    });
 }
 
 void TFrmSiswa::LoadStudents()

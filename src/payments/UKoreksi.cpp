@@ -5,7 +5,6 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
-#include "ShownRows.h"
 #include "Vocabulary.h"
 #include "U_ApEdit.h"
 #include "UDM.h"
@@ -208,7 +207,7 @@ void TFrmKoreksi::LoadPaymentsOfDay()
     const QString name = QLatin1Char('%') + ESearch->text() + QLatin1Char('%');
     const QDate day = DTBayar->date();
     DataSet &q = DM->APembayaran;
-    OpenShown(q, [&name, &day](DataSet &rows) {
+    ReadListInto(q, [&name, &day](DataSet &rows) {
         rows.Clear();
         rows.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBilling"));
         rows.Add(QStringLiteral("WHERE Nama LIKE :k AND tglBayar=:t AND COALESCE(FakturBayar, :kosong) <> :kosong"));

@@ -8,7 +8,6 @@
 #include "Owed.h"
 #include "ReceiptRegister.h"
 #include "Receipt.h"
-#include "ShownRows.h"
 #include "U_ApEdit.h"
 #include "UCariBilling.h"
 #include "UDM.h"
@@ -367,7 +366,7 @@ void TFrmPembayaranSiswa::LoadArrears()
 {
     DataSet &q = DM->ABilling;
     Money owed = 0;
-    OpenShown(
+    ReadListInto(
         q, [this](DataSet &rows) { SelectArrears(rows); }, [&owed](const DataSet &rows) { owed = ArrearsOf(rows); });
     LJml->setText(CountOf(q));
     LTunggakan->setText(QStringLiteral("Rp  ") + FormatMoney(owed));
@@ -397,7 +396,7 @@ void TFrmPembayaranSiswa::LoadReceiptLines()
         return;
     }
     DataSet &q = DM->APembayaran;
-    OpenShown(q, [this](DataSet &rows) { SelectReceiptLines(rows); });
+    ReadListInto(q, [this](DataSet &rows) { SelectReceiptLines(rows); });
     lblLeft->setText(CountOf(q));
     BtnCetak->setEnabled(!q.IsEmpty());
 }

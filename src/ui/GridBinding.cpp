@@ -190,15 +190,6 @@ void FillCombo(QComboBox *combo, DataSet &rows, const QString &field)
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
-void ReadListInto(DataSet &shown, const std::function<void(DataSet &statement)> &build)
-{
-    DataSet side(shown.Name());
-    side.SetConnectionName(shown.Connection().connectionName());
-    build(side);
-    side.Open();
-    shown.TakeOver(side);
-}
-
 void FillClassCombo(QComboBox *combo, DataSet &query)
 {
     query.SetSQL(QStringLiteral("SELECT kelas FROM tblkelas ORDER BY tingkat, kelas"));

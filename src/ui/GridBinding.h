@@ -72,10 +72,6 @@ void FillCombo(QComboBox *combo, DataSet &rows, const QString &field);
 // Fills a drop-down list with every class, by level and then name, read through the query given.
 void FillClassCombo(QComboBox *combo, DataSet &query);
 
-// Reads a list's new rows on the side, from the statement build writes into the data
-// set it is given, and puts them into shown only when every row was read. A failed
-// read throws and leaves shown, its grid and what a report prints of it as they were.
-void ReadListInto(DataSet &shown, const std::function<void(DataSet &statement)> &build);
 
 // Binds a grid to a data set: the columns and titles, the common painting, and
 // the grid's current row and the data set's current record kept the same both ways.
