@@ -41,7 +41,7 @@ TFrmBilling::TFrmBilling(QWidget *parent)
       EBesarPembayaran(Named(new TApEdit, QStringLiteral("EBesarPembayaran"))),
       LLamaAngsuran(Named(new QLabel(QStringLiteral("Lama Angsuran")), QStringLiteral("LLamaAngsuran"))),
       ELamaAngsuran(Named(new TApEdit, QStringLiteral("ELamaAngsuran"))),
-      Picker(new TwoListPicker({&DM->AselectLeft, &DM->ASelectRight, &DM->Aupdate, &DM->Aselect},
+      Picker(new TwoListPicker(Desk::Of(*DM), {&DM->AselectLeft, &DM->ASelectRight, &DM->Aselect},
                                QStringLiteral("idmutasi, Noinduk, Nama"),
                                {{QString(), QStringLiteral("No"), 40},
                                 {QStringLiteral("Nama"), QStringLiteral("Nama"), 220},

@@ -86,7 +86,7 @@ TFrmMutasiSiswa::TFrmMutasiSiswa(QWidget *parent)
       GroupBox5(Named(new QGroupBox(QStringLiteral("Pilihan Mutasi Siswa")), QStringLiteral("GroupBox5"))),
       Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
       CbKelasRight(Named(new QComboBox, QStringLiteral("CbKelasRight"))),
-      Picker(new TwoListPicker({&DM->AselectLeft, &DM->ASelectRight, &DM->Aupdate, &DM->Aselect},
+      Picker(new TwoListPicker(Desk::Of(*DM), {&DM->AselectLeft, &DM->ASelectRight, &DM->Aselect},
                                QStringLiteral("idmutasi, Noinduk, NISN, Nama, JenisKelamin"),
                                {{QString(), QStringLiteral("No"), 40},
                                 {QStringLiteral("Nama"), QStringLiteral("Nama"), 170},

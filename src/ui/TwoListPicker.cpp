@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
+#include "Picks.h"
 #include "Widgets.h"
 
 #include <QGroupBox>
@@ -27,8 +28,8 @@ QPushButton *MoveButton(const QString &name, const QString &caption)
 
 } // namespace
 
-TwoListPicker::TwoListPicker(const Queries &queries, const QString &listColumns, const QList<GridColumn> &gridColumns,
-                             QWidget *parent)
+TwoListPicker::TwoListPicker(const Desk &desk, const Queries &queries, const QString &listColumns,
+                             const QList<GridColumn> &gridColumns, QWidget *parent)
     : QWidget(parent), eSearch(Named(new QLineEdit, QStringLiteral("eSearch"))),
       eSearchr(Named(new QLineEdit, QStringLiteral("eSearchr"))), grData(Named(new QTableView, QStringLiteral("grData"))),
       DBGrid1(Named(new QTableView, QStringLiteral("DBGrid1"))), lblLeft(Named(new QLabel, QStringLiteral("lblLeft"))),
@@ -36,7 +37,8 @@ TwoListPicker::TwoListPicker(const Queries &queries, const QString &listColumns,
       btnleft(MoveButton(QStringLiteral("btnleft"), QStringLiteral(">"))),
       btnleftall(MoveButton(QStringLiteral("btnleftall"), QStringLiteral(">>"))),
       btnright(MoveButton(QStringLiteral("btnright"), QStringLiteral("<"))),
-      btnrightall(MoveButton(QStringLiteral("btnrightall"), QStringLiteral("<<"))), queries_(queries),
+      btnrightall(MoveButton(QStringLiteral("btnrightall"), QStringLiteral("<<"))), desk_(desk),
+      queries_(queries),
       listColumns_(listColumns)
 {
     BindGrid(grData, queries_.left, gridColumns);
@@ -132,12 +134,19 @@ QString TwoListPicker::HeldPlacements(const QLineEdit *search) const
     return search ? QStringLiteral("Nama LIKE :k AND ") + condition_ : condition_;
 }
 
+QVariantMap TwoListPicker::HeldParameters(const QLineEdit *search) const
+{
+    QVariantMap parameters = parameters_;
+    if (search)
+        parameters.insert(QStringLiteral("k"), QString(QLatin1Char('%') + search->text() + QLatin1Char('%')));
+    return parameters;
+}
+
 void TwoListPicker::BindHeld(DataSet &query, const QLineEdit *search) const
 {
-    for (auto parameter = parameters_.cbegin(); parameter != parameters_.cend(); ++parameter)
+    const QVariantMap parameters = HeldParameters(search);
+    for (auto parameter = parameters.cbegin(); parameter != parameters.cend(); ++parameter)
         query.ParamByName(parameter.key(), parameter.value());
-    if (search)
-        query.ParamByName(QStringLiteral("k"), QLatin1Char('%') + search->text() + QLatin1Char('%'));
 }
 
 void TwoListPicker::SelectStudent()
@@ -152,28 +161,13 @@ void TwoListPicker::UnselectStudent()
 
 void TwoListPicker::MarkCurrent(const DataSet &list, bool picked)
 {
-    DataSet &update = *queries_.writer;
-    update.Clear();
-    update.Add(QStringLiteral("UPDATE tblmutasi"));
-    update.Add(QStringLiteral("SET flagKelas=:flagkelas"));
-    update.Add(QStringLiteral("WHERE idmutasi=:idmutasi"));
-    update.ParamByName(QStringLiteral("flagkelas"), !picked);
-    update.ParamByName(QStringLiteral("idmutasi"), list.FieldByName(QStringLiteral("idmutasi")).AsString());
-    update.ExecSQL();
+    Picks::Mark(desk_, list.FieldByName(QStringLiteral("idmutasi")).AsString(), picked);
 }
 
-// What a search edit shows, or with none every placement held, in one statement.
+// What a search edit shows, or with none every placement held.
 void TwoListPicker::MarkHeld(const QLineEdit *search, bool picked)
 {
-    DataSet &update = *queries_.writer;
-    update.Clear();
-    update.Add(QStringLiteral("UPDATE tblmutasi"));
-    update.Add(QStringLiteral("SET flagKelas=:flagkelas"));
-    update.Add(QStringLiteral("WHERE flagKelas<>:flagkelas AND idmutasi IN"));
-    update.Add(QStringLiteral("(SELECT idmutasi FROM Qmutasi WHERE ") + HeldPlacements(search) + QStringLiteral(")"));
-    BindHeld(update, search);
-    update.ParamByName(QStringLiteral("flagkelas"), !picked);
-    update.ExecSQL();
+    Picks::MarkWhere(desk_, HeldPlacements(search), HeldParameters(search), picked);
 }
 
 void TwoListPicker::PickOne()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Desk.h"
+
 #include "GridBinding.h"
 
 #include <QVariantMap>
@@ -24,19 +26,19 @@ class TwoListPicker : public QWidget
     Q_OBJECT
 
 public:
-    // The shared queries it works on: the two lists, one for its writes and one for its counts.
+    // The shared queries it works on: the two lists and one for its counts.
     struct Queries
     {
         DataSet *left = nullptr;
         DataSet *right = nullptr;
-        DataSet *writer = nullptr;
         DataSet *reader = nullptr;
     };
 
     // listColumns: the columns of Qmutasi the lists read, idmutasi among them;
     // gridColumns: what both grids show of them.
-    TwoListPicker(const Queries &queries, const QString &listColumns, const QList<GridColumn> &gridColumns,
-                  QWidget *parent = nullptr);
+    // Picks are marked through the rules library on the desk given.
+    TwoListPicker(const Desk &desk, const Queries &queries, const QString &listColumns,
+                  const QList<GridColumn> &gridColumns, QWidget *parent = nullptr);
 
     // The placements both lists hold: a condition on Qmutasi with its named
     // parameters. The picker's own parameters are :k and :flagkelas.
@@ -88,8 +90,10 @@ private:
     void MarkCurrent(const DataSet &list, bool picked);
     void MarkHeld(const QLineEdit *search, bool picked);
     QString HeldPlacements(const QLineEdit *search) const;
+    QVariantMap HeldParameters(const QLineEdit *search) const;
     void BindHeld(DataSet &query, const QLineEdit *search) const;
 
+    Desk desk_;
     Queries queries_;
     QString listColumns_;
     QString condition_;
