@@ -35,24 +35,29 @@ void FillSchool(TDM &dm)
                             " Noregistrasisekolah, namaTu) VALUES ('SMP Uji Kecepatan', 'Jl. Contoh 1', 'Coblong',"
                             " 'Bandung', '022-1', 'www.contoh.sch.id', 'REG', 'TU')"));
     const QString year = Key(1, 0);
-    Exec(db, QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif)"
-                            " VALUES (?, '2026/2027', 'GANJIL', ?)"),
+    Exec(db,
+         QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif)"
+                        " VALUES (?, '2026/2027', 'GANJIL', ?)"),
          {year, true});
     const QString item = Key(3, 0);
-    Exec(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
-                            " VALUES (?, ?, 'SPP')"),
+    Exec(db,
+         QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
+                        " VALUES (?, ?, 'SPP')"),
          {item, Bills::Text(Bills::Kind::Monthly)});
     for (int c = 0; c < Classes; ++c)
         Exec(db, QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES (?, ?, ?)"),
              {Key(2, c), 7 + c / 7, QStringLiteral("KELAS-%1").arg(c + 1, 2, 10, QLatin1Char('0'))});
     QSqlQuery student = Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin, AlamatSiswa)"
                                                     " VALUES (?, ?, 'L', 'Jl. Contoh')"));
-    QSqlQuery placement = Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran)"
-                                                      " VALUES (?, ?, ?, ?)"));
-    QSqlQuery bill = Prepared(
-        db, QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
-                           " BesarPembayaran, StatusBilling, jumlahBayar, BillingTahunAjaran)"
-                           " VALUES (?, ?, ?, ?, ?, 150000, ?, ?, '2026/2027')"));
+    QSqlQuery placement =
+        Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran)"
+                                    " VALUES (?, ?, ?, ?)"));
+    QSqlQuery bill =
+        Prepared(db,
+                 QStringLiteral(
+                     "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
+                     " BesarPembayaran, StatusBilling, jumlahBayar, BillingTahunAjaran)"
+                     " VALUES (?, ?, ?, ?, ?, 150000, ?, ?, '2026/2027')"));
     int billNo = 0;
     for (int s = 0; s < Students; ++s) {
         const QString no = QStringLiteral("26%1").arg(s, 4, 10, QLatin1Char('0'));
@@ -61,7 +66,7 @@ void FillSchool(TDM &dm)
         for (int m = 0; m < Months.size(); ++m) {
             const bool paid = m < 6;
             Exec(bill, {Key(5, billNo++), item, Key(4, s), Months.at(m), Months.at(m) + QStringLiteral("-SPP"),
-                       Bills::Text(paid ? Bills::Status::Paid : Bills::Status::Open), paid ? 150000 : 0});
+                        Bills::Text(paid ? Bills::Status::Paid : Bills::Status::Open), paid ? 150000 : 0});
         }
     }
     transaction.Commit();
@@ -87,7 +92,7 @@ qint64 StatementAlone(TDM &dm)
     return clock.elapsed();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

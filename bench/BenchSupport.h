@@ -74,7 +74,7 @@ public:
     QString OpenFile(const QString &, const QString &, const QString &) override { return {}; }
     QString SaveFile(const QString &, const QString &, const QString &) override { return {}; }
     bool OpenDocument(const QString &) override { return false; }
-    void ShowReport(const PreparedReport &) override {}
+    void ShowReport(const PreparedReport &) override { }
 
     QString last;
 };

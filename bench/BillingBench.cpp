@@ -91,11 +91,13 @@ void Fill(TDM &dm, int students)
     QSqlDatabase db = dm.Koneksi();
     TransactionGuard transaction(db);
     QSqlQuery year(db);
-    year.prepare(QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif) VALUES (?, ?, ?, ?)"));
+    year.prepare(
+        QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif) VALUES (?, ?, ?, ?)"));
     Exec(year, {Key(1, 0), QStringLiteral("2025/2026"), QStringLiteral("GANJIL"), false});
     Exec(year, {Key(1, 1), QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true});
-    Exec(db, QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A'), ('%2', 7, 'VII-B')")
-                 .arg(Key(2, 0), Key(2, 1)));
+    Exec(db,
+         QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A'), ('%2', 7, 'VII-B')")
+             .arg(Key(2, 0), Key(2, 1)));
     QSqlQuery item(db);
     item.prepare(QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
                                 " VALUES (?, ?, ?)"));
@@ -121,7 +123,8 @@ void Fill(TDM &dm, int students)
         for (int i = 0; i < monthly.size(); ++i)
             for (const QString &month : Months)
                 if (i > 0 || month != June)
-                    Exec(bill, {Key(5, ++billNo), Key(3, i), Key(4, s), month, month + '-' + monthly.at(i), OpenStatus});
+                    Exec(bill,
+                         {Key(5, ++billNo), Key(3, i), Key(4, s), month, month + '-' + monthly.at(i), OpenStatus});
         for (int i = 0; i < OtherItems.size(); ++i)
             Exec(bill, {Key(5, ++billNo), Key(3, 10 + i), Key(4, s), OtherItems.at(i), OtherItems.at(i), OpenStatus});
     }
@@ -166,7 +169,8 @@ qint64 BareInserts(TDM &dm, int students, bool keysFromIds)
                                   " KeteranganBilling, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
                                   " VALUES (?, ?, ?, ?, ?, 150000, ?, '2026-12-12', '2026/2027')"));
     for (int s = 0; s < students; s += 2)
-        Exec(insert, {keysFromIds ? Ids::NewId() : Key(6, s), Key(3, 0), Key(4, s), June, June + QStringLiteral("-SPP"), OpenStatus});
+        Exec(insert, {keysFromIds ? Ids::NewId() : Key(6, s), Key(3, 0), Key(4, s), June, June + QStringLiteral("-SPP"),
+                      OpenStatus});
     transaction.Commit();
     return clock.elapsed();
 }
@@ -217,7 +221,9 @@ int Run(int students)
     const qint64 bare = BareInserts(bareDm, students, false);
     // The filled bills are all dated 2026-07-13; the billed ones are not.
     const QString june = QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE tglBilling <> '2026-07-13'");
-    const auto ratio = [window](qint64 base) { return QString::number(double(window) / qMax<qint64>(base, 1), 'f', 2); };
+    const auto ratio = [window](qint64 base) {
+        return QString::number(double(window) / qMax<qint64>(base, 1), 'f', 2);
+    };
     out << "run through the window:        " << window << " ms (" << Count(windowDm, june) << " bills)" << Qt::endl;
     out << "bare inserts, keys from Ids:   " << bareIds << " ms (" << Count(bareIdsDm, june) << " bills), ratio "
         << ratio(bareIds) << Qt::endl;
@@ -227,7 +233,7 @@ int Run(int students)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

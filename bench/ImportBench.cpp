@@ -114,10 +114,7 @@ int Count(TDM &dm, const QString &table)
 class BenchDialogs : public Dialogs
 {
 public:
-    explicit BenchDialogs(QString workbook)
-        : workbook_(std::move(workbook))
-    {
-    }
+    explicit BenchDialogs(QString workbook) : workbook_(std::move(workbook)) { }
     void Message(const QString &text) override { last = text; }
     void Information(const QString &text) override { last = text; }
     void Warning(const QString &text) override { last = text; }
@@ -126,7 +123,7 @@ public:
     QString OpenFile(const QString &, const QString &, const QString &) override { return workbook_; }
     QString SaveFile(const QString &, const QString &, const QString &) override { return {}; }
     bool OpenDocument(const QString &) override { return false; }
-    void ShowReport(const PreparedReport &) override {}
+    void ShowReport(const PreparedReport &) override { }
 
     QString last;
 
@@ -192,7 +189,7 @@ qint64 BareInserts(TDM &dm, int students, bool keysFromIds)
     return clock.elapsed();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -42,8 +42,8 @@ void Fill(TDM &dm, int bills)
     QSqlQuery(db).exec(QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif)"
                                       " VALUES ('%1', '2026/2027', 'GANJIL', 1)")
                            .arg(Key(1, 0)));
-    QSqlQuery(db).exec(QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A')")
-                           .arg(Key(2, 0)));
+    QSqlQuery(db).exec(
+        QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A')").arg(Key(2, 0)));
     QSqlQuery kind(db);
     kind.prepare(QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
                                 " VALUES (?, ?, 'SPP')"));
@@ -93,7 +93,7 @@ void Measure(DataSet &list, const QString &label, const QString &columns)
     list.Close();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

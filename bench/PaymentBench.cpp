@@ -41,26 +41,32 @@ void Fill(TDM &dm, int students)
     const QStringList months = SchoolMonths();
     QSqlDatabase db = dm.Koneksi();
     TransactionGuard transaction(db);
-    QSqlQuery year = Prepared(db, QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif)"
-                                                 " VALUES (?, ?, 'GANJIL', ?)"));
+    QSqlQuery year =
+        Prepared(db, QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Aktif)"
+                                    " VALUES (?, ?, 'GANJIL', ?)"));
     QStringList years;
     for (int y = 0; y < 4; ++y) {
         years.append(QStringLiteral("%1/%2").arg(2023 + y).arg(2024 + y));
         Exec(year, {Key(1, y), years.last(), y == 3});
     }
-    QSqlQuery kelas = Prepared(db, QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES (?, 7, 'VII-A')"));
+    QSqlQuery kelas =
+        Prepared(db, QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES (?, 7, 'VII-A')"));
     Exec(kelas, {Key(2, 0)});
     QSqlQuery item = Prepared(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran,"
                                                  " itemPembayaran) VALUES (?, ?, ?)"));
     Exec(item, {Key(3, 0), Text(Bills::Kind::Monthly), QStringLiteral("SPP")});
     Exec(item, {Key(3, 1), Text(Bills::Kind::OneOff), QStringLiteral("SERAGAM")});
-    QSqlQuery student = Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin) VALUES (?, ?, 'L')"));
-    QSqlQuery placement = Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran,"
-                                                      " flagaktif) VALUES (?, ?, ?, ?, ?)"));
-    QSqlQuery bill = Prepared(
-        db, QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
-                           " BesarPembayaran, StatusBilling, jumlahBayar, FakturBayar, tglBayar, PembayaranVia,"
-                           " BillingTahunAjaran) VALUES (?, ?, ?, ?, ?, 150000, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery student =
+        Prepared(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama, JenisKelamin) VALUES (?, ?, 'L')"));
+    QSqlQuery placement =
+        Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran,"
+                                    " flagaktif) VALUES (?, ?, ?, ?, ?)"));
+    QSqlQuery bill =
+        Prepared(db,
+                 QStringLiteral(
+                     "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
+                     " BesarPembayaran, StatusBilling, jumlahBayar, FakturBayar, tglBayar, PembayaranVia,"
+                     " BillingTahunAjaran) VALUES (?, ?, ?, ?, ?, 150000, ?, ?, ?, ?, ?, ?)"));
     qint64 billNo = 0;
     for (int s = 0; s < students; ++s) {
         Exec(student, {StudentNo(s), QStringLiteral("Siswa %1").arg(s)});
@@ -73,10 +79,11 @@ void Fill(TDM &dm, int students)
                 const bool paid = y < 3 || b < 6;
                 const QString id = Key(5, billNo++);
                 const QString name = monthly ? months.at(b) : QStringLiteral("SERAGAM");
-                Exec(bill, {id, Key(3, monthly ? 0 : 1), placementId, name,
-                           monthly ? name + QStringLiteral("-SPP") : name, Text(paid ? Bills::Status::Paid : Bills::Status::Open),
-                           paid ? 150000 : 0, paid ? id : QString(), paid ? QVariant(QDate(2024 + y, 1, 10)) : QVariant(),
-                           paid ? Text(Bills::Channel::Cash) : QString(), years.at(y)});
+                Exec(bill,
+                     {id, Key(3, monthly ? 0 : 1), placementId, name, monthly ? name + QStringLiteral("-SPP") : name,
+                      Text(paid ? Bills::Status::Paid : Bills::Status::Open), paid ? 150000 : 0, paid ? id : QString(),
+                      paid ? QVariant(QDate(2024 + y, 1, 10)) : QVariant(),
+                      paid ? Text(Bills::Channel::Cash) : QString(), years.at(y)});
             }
         }
     }
@@ -134,7 +141,7 @@ Timing ThroughTheWindow(TDM &dm, int students)
     return {Median(opens), Median(pays), paid.value(0).toInt()};
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -38,8 +38,9 @@ void Fill(TDM &dm, int students)
     Exec(db, QStringLiteral("INSERT INTO tblkelas (idKelas, tingkat, kelas) VALUES ('%1', 7, 'VII-A'),"
                             " ('%2', 7, 'VII-B'), ('%3', 8, 'VIII-A')")
                  .arg(Key(2, 0), Key(2, 1), Key(2, 2)));
-    Exec(db, QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
-                            " VALUES (?, ?, 'SPP')"),
+    Exec(db,
+         QStringLiteral("INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran)"
+                        " VALUES (?, ?, 'SPP')"),
          {Key(3, 0), Bills::Text(Bills::Kind::Monthly)});
     QSqlQuery student(db);
     student.prepare(QStringLiteral("INSERT INTO tblsiswa (Noinduk, NISN, Nama, JenisKelamin) VALUES (?, ?, ?, 'L')"));
@@ -117,7 +118,7 @@ bool Open(TDM &dm, const QString &path, int students)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -135,19 +136,21 @@ int main(int argc, char **argv)
         || !Open(bareDm, dir.filePath(QStringLiteral("bare.db")), students)
         || !Open(bareIdsDm, dir.filePath(QStringLiteral("bare-ids.db")), students))
         return 1;
-    out << students << " students, " << students * BillsPerStudent << " bills; promoting " << students / 2
-        << " of them" << Qt::endl;
+    out << students << " students, " << students * BillsPerStudent << " bills; promoting " << students / 2 << " of them"
+        << Qt::endl;
 
     const qint64 window = ThroughTheWindow(windowDm);
     const qint64 bare = BareWrites(bareDm, students, false);
     const qint64 bareIds = BareWrites(bareIdsDm, students, true);
     const QString promoted = QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE KeteranganMutasi = 'Naik Kelas'");
-    const auto ratio = [window](qint64 base) { return QString::number(double(window) / qMax<qint64>(base, 1), 'f', 2); };
+    const auto ratio = [window](qint64 base) {
+        return QString::number(double(window) / qMax<qint64>(base, 1), 'f', 2);
+    };
     out << "through the window:            " << window << " ms (" << Count(windowDm, promoted) << " promoted)"
         << Qt::endl;
     out << "bare writes, keys in advance:  " << bare << " ms (" << Count(bareDm, promoted) << " promoted), ratio "
         << ratio(bare) << Qt::endl;
-    out << "bare writes, keys from Ids:    " << bareIds << " ms (" << Count(bareIdsDm, promoted)
-        << " promoted), ratio " << ratio(bareIds) << Qt::endl;
+    out << "bare writes, keys from Ids:    " << bareIds << " ms (" << Count(bareIdsDm, promoted) << " promoted), ratio "
+        << ratio(bareIds) << Qt::endl;
     return 0;
 }

@@ -71,12 +71,13 @@ void FillPayments(TDM &dm)
     QSqlQuery placement =
         Prepared(db, QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran)"
                                     " VALUES (?, ?, ?, ?)"));
-    QSqlQuery bill = Prepared(
-        db,
-        QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, "
-                       "KeteranganBilling, BesarPembayaran,"
-                       " StatusBilling, tglBayar, jumlahBayar, Diskon, PembayaranVia, FakturBayar, BillingTahunAjaran)"
-                       " VALUES (?, ?, ?, ?, ?, 150000, ?, ?, ?, ?, ?, ?, '2026/2027')"));
+    QSqlQuery bill =
+        Prepared(db,
+                 QStringLiteral(
+                     "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, "
+                     "KeteranganBilling, BesarPembayaran,"
+                     " StatusBilling, tglBayar, jumlahBayar, Diskon, PembayaranVia, FakturBayar, BillingTahunAjaran)"
+                     " VALUES (?, ?, ?, ?, ?, 150000, ?, ?, ?, ?, ?, ?, '2026/2027')"));
     QStringList placements;
     for (int s = 0; s < Students; ++s) {
         const QString no = QStringLiteral("26%1").arg(s, 4, 10, QLatin1Char('0'));

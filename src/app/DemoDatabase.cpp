@@ -31,21 +31,21 @@ struct Student
 };
 
 const Student Students[] = {
-    {"Adi Nugroho", "L", "Bandung", "Islam"},          {"Ayu Lestari", "P", "Garut", "Islam"},
-    {"Bagas Pratama", "L", "Cimahi", "Islam"},         {"Citra Maharani", "P", "Bandung", "Kristen"},
-    {"Dimas Saputra", "L", "Sumedang", "Islam"},       {"Dewi Anggraini", "P", "Bandung", "Islam"},
-    {"Eko Prasetyo", "L", "Tasikmalaya", "Islam"},     {"Fitri Handayani", "P", "Cianjur", "Islam"},
-    {"Gilang Ramadhan", "L", "Bandung", "Islam"},      {"Hana Pertiwi", "P", "Bogor", "Katolik"},
-    {"Indra Kurniawan", "L", "Subang", "Islam"},       {"Intan Permatasari", "P", "Bandung", "Islam"},
-    {"Joko Santoso", "L", "Cirebon", "Islam"},         {"Kartika Sari", "P", "Bandung", "Hindu"},
-    {"Lukman Hakim", "L", "Purwakarta", "Islam"},      {"Maya Puspita", "P", "Bandung", "Islam"},
-    {"Nanda Wijaya", "L", "Bekasi", "Buddha"},         {"Nur Aisyah", "P", "Karawang", "Islam"},
-    {"Oki Setiawan", "L", "Bandung", "Islam"},         {"Putri Wulandari", "P", "Majalengka", "Islam"},
-    {"Rizky Firmansyah", "L", "Bandung", "Islam"},     {"Rina Marlina", "P", "Kuningan", "Islam"},
-    {"Satria Wibowo", "L", "Bandung", "Kristen"},      {"Siti Nurhaliza", "P", "Ciamis", "Islam"},
-    {"Taufik Hidayat", "L", "Bandung", "Islam"},       {"Tia Rahmawati", "P", "Sukabumi", "Islam"},
-    {"Umar Said", "L", "Bandung", "Islam"},            {"Vina Oktaviani", "P", "Banjar", "Islam"},
-    {"Wahyu Hidayat", "L", "Bandung", "Islam"},        {"Yuni Astuti", "P", "Pangandaran", "Islam"},
+    {"Adi Nugroho", "L", "Bandung", "Islam"},      {"Ayu Lestari", "P", "Garut", "Islam"},
+    {"Bagas Pratama", "L", "Cimahi", "Islam"},     {"Citra Maharani", "P", "Bandung", "Kristen"},
+    {"Dimas Saputra", "L", "Sumedang", "Islam"},   {"Dewi Anggraini", "P", "Bandung", "Islam"},
+    {"Eko Prasetyo", "L", "Tasikmalaya", "Islam"}, {"Fitri Handayani", "P", "Cianjur", "Islam"},
+    {"Gilang Ramadhan", "L", "Bandung", "Islam"},  {"Hana Pertiwi", "P", "Bogor", "Katolik"},
+    {"Indra Kurniawan", "L", "Subang", "Islam"},   {"Intan Permatasari", "P", "Bandung", "Islam"},
+    {"Joko Santoso", "L", "Cirebon", "Islam"},     {"Kartika Sari", "P", "Bandung", "Hindu"},
+    {"Lukman Hakim", "L", "Purwakarta", "Islam"},  {"Maya Puspita", "P", "Bandung", "Islam"},
+    {"Nanda Wijaya", "L", "Bekasi", "Buddha"},     {"Nur Aisyah", "P", "Karawang", "Islam"},
+    {"Oki Setiawan", "L", "Bandung", "Islam"},     {"Putri Wulandari", "P", "Majalengka", "Islam"},
+    {"Rizky Firmansyah", "L", "Bandung", "Islam"}, {"Rina Marlina", "P", "Kuningan", "Islam"},
+    {"Satria Wibowo", "L", "Bandung", "Kristen"},  {"Siti Nurhaliza", "P", "Ciamis", "Islam"},
+    {"Taufik Hidayat", "L", "Bandung", "Islam"},   {"Tia Rahmawati", "P", "Sukabumi", "Islam"},
+    {"Umar Said", "L", "Bandung", "Islam"},        {"Vina Oktaviani", "P", "Banjar", "Islam"},
+    {"Wahyu Hidayat", "L", "Bandung", "Islam"},    {"Yuni Astuti", "P", "Pangandaran", "Islam"},
 };
 
 // A passport-style picture: a silhouette on a coloured ground with the student's initials.
@@ -122,19 +122,29 @@ QString AddYear(TDM &dm, const QString &semester, const QDate &start, const QDat
 {
     const QString id = Ids::NewId();
     Exec(dm.Ainsert,
-         QStringLiteral("INSERT INTO tblTahunAjaran (idTahunAjaran, TahunAjaran, semester, Mulai, Akhir, DateAdd, Aktif)"
-                        " VALUES (:id, :tahun, :semester, :mulai, :akhir, :tgl, :aktif)"),
-         {{"id", id}, {"tahun", Year}, {"semester", semester}, {"mulai", start}, {"akhir", end},
-          {"tgl", QDate(2026, 6, 20)}, {"aktif", active}});
+         QStringLiteral(
+             "INSERT INTO tblTahunAjaran (idTahunAjaran, TahunAjaran, semester, Mulai, Akhir, DateAdd, Aktif)"
+             " VALUES (:id, :tahun, :semester, :mulai, :akhir, :tgl, :aktif)"),
+         {{"id", id},
+          {"tahun", Year},
+          {"semester", semester},
+          {"mulai", start},
+          {"akhir", end},
+          {"tgl", QDate(2026, 6, 20)},
+          {"aktif", active}});
     return id;
 }
 
 QStringList AddClasses(TDM &dm)
 {
     QStringList ids;
-    const struct { int level; const char *name; const char *remark; } classes[] = {
-        {7, "VII-A", "Kelas 7 A"},   {7, "VII-B", "Kelas 7 B"}, {8, "VIII-A", "Kelas 8 A"},
-        {8, "VIII-B", "Kelas 8 B"}, {9, "IX-A", "Kelas 9 A"},  {9, "IX-B", "Kelas 9 B"}};
+    const struct
+    {
+        int level;
+        const char *name;
+        const char *remark;
+    } classes[] = {{7, "VII-A", "Kelas 7 A"},  {7, "VII-B", "Kelas 7 B"}, {8, "VIII-A", "Kelas 8 A"},
+                   {8, "VIII-B", "Kelas 8 B"}, {9, "IX-A", "Kelas 9 A"},  {9, "IX-B", "Kelas 9 B"}};
     for (const auto &c : classes) {
         const QString id = Ids::NewId();
         Exec(dm.Ainsert,
@@ -174,8 +184,12 @@ QStringList AddStudents(TDM &dm, const QStringList &classIds, const QString &yea
         Exec(dm.Ainsert,
              QStringLiteral("INSERT INTO tblmutasi (idmutasi, Noinduk, idkelas, idtahunajaran, tglmutasiKelas,"
                             " KeteranganMutasi) VALUES (:id, :no, :kelas, :tahun, :tgl, :ket)"),
-             {{"id", placementId}, {"no", noInduk}, {"kelas", classIds.at(classIndex)}, {"tahun", yearId},
-              {"tgl", QDate(2026, 7, 13)}, {"ket", QStringLiteral("Siswa Baru")}});
+             {{"id", placementId},
+              {"no", noInduk},
+              {"kelas", classIds.at(classIndex)},
+              {"tahun", yearId},
+              {"tgl", QDate(2026, 7, 13)},
+              {"ket", QStringLiteral("Siswa Baru")}});
         placements.append(placementId);
     }
     return placements;
@@ -213,13 +227,20 @@ QString AddBill(TDM &dm, const Bill &bill)
 {
     const QString id = Ids::NewId();
     Exec(dm.Ainsert,
-         QStringLiteral("INSERT INTO tblBilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
-                        " LamaAngsuran, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
-                        " VALUES (:id, :item, :mutasi, :nama, :ket, :lama, :besar, :status, :tgl, :tahun)"),
-         {{"id", id}, {"item", bill.itemId}, {"mutasi", bill.placementId}, {"nama", bill.name},
+         QStringLiteral(
+             "INSERT INTO tblBilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
+             " LamaAngsuran, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
+             " VALUES (:id, :item, :mutasi, :nama, :ket, :lama, :besar, :status, :tgl, :tahun)"),
+         {{"id", id},
+          {"item", bill.itemId},
+          {"mutasi", bill.placementId},
+          {"nama", bill.name},
           {"status", Bills::Text(Bills::Status::Open)},
-          {"ket", bill.description}, {"lama", bill.installments > 0 ? QVariant(bill.installments) : QVariant()},
-          {"besar", bill.amount}, {"tgl", QDate(2026, 7, 13)}, {"tahun", Year}});
+          {"ket", bill.description},
+          {"lama", bill.installments > 0 ? QVariant(bill.installments) : QVariant()},
+          {"besar", bill.amount},
+          {"tgl", QDate(2026, 7, 13)},
+          {"tahun", Year}});
     return id;
 }
 
@@ -272,7 +293,8 @@ void AddBills(TDM &dm, const QStringList &placements)
         if (s % 3 != 2)
             TakePayment(dm, {QDate(2026, 7, 15 + s % 5), channels.at(s % 3)},
                         [&](PaymentPosting &posting) { return posting.PayOneOff(seragamId, 0); });
-        const Bill gedung{building, placement, QStringLiteral("UANG GEDUNG"), QStringLiteral("UANG GEDUNG"), 2400000, 12};
+        const Bill gedung{building, placement, QStringLiteral("UANG GEDUNG"), QStringLiteral("UANG GEDUNG"),
+                          2400000,  12};
         const QString gedungId = AddBill(dm, gedung);
         if (s % 2 == 0)
             TakePayment(dm, {QDate(2026, 8, 3 + s % 9), channels.at(s % 3)},
@@ -280,7 +302,7 @@ void AddBills(TDM &dm, const QStringList &placements)
     }
 }
 
-} // namespace
+}  // namespace
 
 void FillDemoData(TDM &dm)
 {

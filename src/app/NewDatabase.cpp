@@ -152,7 +152,7 @@ int Refuse(const QString &reason, const char *what = "dibuat")
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int CreateDatabaseCommand(int &argc, char **argv, const QString &path, bool demo)
 {

@@ -26,9 +26,9 @@ void DescribeApplication()
 // Qt's own options are read by QApplication later; here they only need to be let through.
 void AcceptQtOptions(QCommandLineParser &parser)
 {
-    const char *const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
-                                     "geometry", "qwindowgeometry", "title", "qwindowtitle", "icon",
-                                     "qwindowicon", "style", "stylesheet", "session"};
+    const char *const withValue[] =
+        {"platform", "platformpluginpath", "platformtheme", "plugin",      "display", "geometry",   "qwindowgeometry",
+         "title",    "qwindowtitle",       "icon",          "qwindowicon", "style",   "stylesheet", "session"};
     const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb"};
     for (const char *name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -153,7 +153,7 @@ int RunWindows(int &argc, char **argv)
     return app.exec();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

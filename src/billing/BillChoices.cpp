@@ -14,7 +14,8 @@
 #include <QSignalBlocker>
 
 BillChoices::BillChoices(QWidget *parent)
-    : QGroupBox(QStringLiteral("Pilihan Mutasi Siswa"), parent), Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
+    : QGroupBox(QStringLiteral("Pilihan Mutasi Siswa"), parent),
+      Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
       etahunajaran(Named(new QLineEdit, QStringLiteral("etahunajaran"))),
       CBJenis(Named(new QComboBox, QStringLiteral("CBJenis"))),
       CBRincian(Named(new QComboBox, QStringLiteral("CBRincian"))),

@@ -23,8 +23,8 @@
 namespace {
 
 const QString IncompleteText = QStringLiteral("Lengkapi Data Terlebih Dahulu");
-const QString BadCountText =
-    QStringLiteral("Lama Angsuran harus berupa bilangan bulat, paling sedikit 1 (misalnya 3 untuk tiga kali angsuran).");
+const QString BadCountText = QStringLiteral(
+    "Lama Angsuran harus berupa bilangan bulat, paling sedikit 1 (misalnya 3 untuk tiga kali angsuran).");
 const QString AskText = QStringLiteral("Apakah Anda Yakin Memproses?");
 const QString AskFactsText = QStringLiteral("\n\nBesar Pembayaran: Rp %1\nJumlah Siswa: %2");
 const QString AmountLabel = QStringLiteral("Besar Pembayaran");
@@ -34,7 +34,7 @@ const QString MovedText = QStringLiteral("\nTidak lagi aktif di kelas ini, dilew
 const QString UndoneText =
     QStringLiteral("Proses Billing dibatalkan seluruhnya; tidak ada billing yang dibuat dari proses ini.\n\n");
 
-} // namespace
+}  // namespace
 
 TFrmBilling::TFrmBilling(QWidget *parent)
     : QDialog(parent), Choices(new BillChoices),

@@ -22,13 +22,14 @@
 
 namespace {
 
-const QString AskText = QStringLiteral("Apakah Anda Yakin akan Menghapus Billing ?\n\n%1 billing yang tampil akan dihapus.");
+const QString AskText =
+    QStringLiteral("Apakah Anda Yakin akan Menghapus Billing ?\n\n%1 billing yang tampil akan dihapus.");
 const QString NothingText = QStringLiteral("Tidak ada billing yang bisa dihapus.");
 const QString DeletedText = QStringLiteral("%1 billing sudah dihapus.");
 const QString KeptText =
     QStringLiteral("\n%1 billing tidak dihapus karena sudah ada pembayaran yang dicatat dari komputer lain.");
 
-} // namespace
+}  // namespace
 
 TFrmLihatBilling::TFrmLihatBilling(QWidget *parent)
     : QDialog(parent), Choices(new BillChoices), ECari(Named(new QLineEdit, QStringLiteral("ECari"))),

@@ -24,7 +24,7 @@ public:
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(const QDateTime &now) : now_(now) {}
+    explicit FixedClock(const QDateTime &now) : now_(now) { }
     QDateTime Now() const override { return now_; }
     void SleepMs(int ms) override { now_ = now_.addMSecs(ms); }
 

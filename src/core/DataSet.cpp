@@ -23,7 +23,7 @@ bool IsNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-} // namespace
+}  // namespace
 
 bool Field::IsNull() const
 {
@@ -380,7 +380,7 @@ QHash<QString, OpenTransaction> &OpenTransactions()
     return open;
 }
 
-} // namespace
+}  // namespace
 
 TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
 {
@@ -438,8 +438,7 @@ namespace {
 // just below it, so the next key is drawn beyond it rather than among theirs, where
 // desks issuing as fast as they can would collide again and again. Empty when the
 // key is free (the insert was refused for another reason).
-QString HighestKeyWhenTaken(const QSqlDatabase &db, const QString &table, const QString &keyColumn,
-                            const QString &key)
+QString HighestKeyWhenTaken(const QSqlDatabase &db, const QString &table, const QString &keyColumn, const QString &key)
 {
     QSqlQuery query(db);
     query.prepare(
@@ -478,7 +477,7 @@ private:
 
 constexpr int KeyAttempts = 50;
 
-} // namespace
+}  // namespace
 
 int ExecInsertWithNewKey(DataSet &insert, const QString &keyParameter, const QString &table, const QString &keyColumn)
 {

@@ -17,13 +17,12 @@
 
 #include <functional>
 
-
 // One value of a record, read in the type the caller needs.
 class Field
 {
 public:
     Field() = default;
-    explicit Field(QVariant value) : value_(std::move(value)) {}
+    explicit Field(QVariant value) : value_(std::move(value)) { }
 
     const QVariant &Value() const { return value_; }
     bool IsNull() const;

@@ -15,10 +15,12 @@
 namespace {
 
 // Parents before children, so that every reference finds its row.
-const QStringList Tables{QStringLiteral("tblidentitas"), QStringLiteral("tbltahunajaran"), QStringLiteral("tblkelas"),
-                         QStringLiteral("tblsiswa"),     QStringLiteral("tblmutasi"),      QStringLiteral("tblJenisPembayaran"),
-                         QStringLiteral("tblbilling"),   QStringLiteral("tblBank"),        QStringLiteral("tblgroup"),
-                         QStringLiteral("tbluser"),      QStringLiteral("tblmenu"),        QStringLiteral("tblfaktur"),
+const QStringList Tables{QStringLiteral("tblidentitas"), QStringLiteral("tbltahunajaran"),
+                         QStringLiteral("tblkelas"),     QStringLiteral("tblsiswa"),
+                         QStringLiteral("tblmutasi"),    QStringLiteral("tblJenisPembayaran"),
+                         QStringLiteral("tblbilling"),   QStringLiteral("tblBank"),
+                         QStringLiteral("tblgroup"),     QStringLiteral("tbluser"),
+                         QStringLiteral("tblmenu"),      QStringLiteral("tblfaktur"),
                          QStringLiteral("tblaudit")};
 
 // What must be equal on both sides: the rows of every table and the money of the bills.
@@ -48,10 +50,10 @@ QVariant ForTarget(const QSqlDatabase &target, QMetaType::Type column, const QVa
     if (value.isNull())
         return value;
     if (column == QMetaType::Bool)
-        return Dialect::ToDatabase(target, QVariant(value.typeId() == QMetaType::QString
-                                                        ? value.toString() == QLatin1String("true")
-                                                              || value.toLongLong() != 0
-                                                        : value.toBool()));
+        return Dialect::ToDatabase(target,
+                                   QVariant(value.typeId() == QMetaType::QString
+                                                ? value.toString() == QLatin1String("true") || value.toLongLong() != 0
+                                                : value.toBool()));
     if (column == QMetaType::QDate && value.toString().trimmed().isEmpty())
         return QVariant();
     return Dialect::ToDatabase(target, value);
@@ -97,11 +99,12 @@ void CheckSame(const QSqlDatabase &source, const QSqlDatabase &target)
             const qint64 there = Number(source, sql);
             const qint64 here = Number(target, sql);
             if (there != here)
-                throw DatabaseError(QStringLiteral("Salinan tidak sama dengan sumbernya (%1: %2 di sumber, %3 di tujuan);"
-                                                   " tidak ada yang disimpan.")
-                                        .arg(sql)
-                                        .arg(there)
-                                        .arg(here));
+                throw DatabaseError(
+                    QStringLiteral("Salinan tidak sama dengan sumbernya (%1: %2 di sumber, %3 di tujuan);"
+                                   " tidak ada yang disimpan.")
+                        .arg(sql)
+                        .arg(there)
+                        .arg(here));
         }
     }
 }
@@ -131,7 +134,7 @@ void Connect(TDM &dm, const QString &location, const QString &role)
         throw DatabaseError(QStringLiteral("Database %1 tidak bisa dibuka: ").arg(role) + dm.ConnectionFailure());
 }
 
-} // namespace
+}  // namespace
 
 void DatabaseCopy::Copy(const QString &from, const QString &to)
 {

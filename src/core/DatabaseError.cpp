@@ -13,8 +13,8 @@ DatabaseError::DatabaseError(const QString &message, Kind kind, const QString &d
 DatabaseError DatabaseError::FromDriver(const QSqlError &error, const QSqlDatabase &db, const QString &dataSet,
                                         const QString &statement)
 {
-    const QString text = error.text().trimmed().isEmpty() ? QStringLiteral("Kesalahan database tanpa keterangan.")
-                                                           : error.text();
+    const QString text =
+        error.text().trimmed().isEmpty() ? QStringLiteral("Kesalahan database tanpa keterangan.") : error.text();
     return DatabaseError(text, Dialect::Classify(db.driverName(), error.nativeErrorCode()), dataSet, statement);
 }
 

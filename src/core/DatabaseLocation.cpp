@@ -25,7 +25,7 @@ QSqlDatabase ConnectionFor(const QString &connectionName, const QString &driver)
     return QSqlDatabase::addDatabase(driver, connectionName);
 }
 
-} // namespace
+}  // namespace
 
 bool DatabaseLocation::IsServer(const QString &location)
 {

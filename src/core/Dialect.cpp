@@ -42,7 +42,7 @@ DatabaseError::Kind ClassifyPostgres(const QString &sqlState)
     return DatabaseError::Kind::Other;
 }
 
-} // namespace
+}  // namespace
 
 bool Dialect::IsPostgres(const QSqlDatabase &db)
 {

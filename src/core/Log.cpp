@@ -63,8 +63,8 @@ void WriteLine(const QString &line)
 void Handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     WriteLine(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char('\t')
-              + QLatin1String(LevelName(type)) + QLatin1Char('\t') + QLatin1String(context.category ? context.category : "")
-              + QLatin1Char('\t') + message);
+              + QLatin1String(LevelName(type)) + QLatin1Char('\t')
+              + QLatin1String(context.category ? context.category : "") + QLatin1Char('\t') + message);
     if (previousHandler)
         previousHandler(type, context, message);
 }
@@ -87,11 +87,12 @@ QString CurrentWindow()
     return namer ? namer() : QString();
 }
 
-} // namespace
+}  // namespace
 
 QString Log::DefaultPath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("dorvana.log"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("dorvana.log"));
 }
 
 void Log::Install(const QString &path, qint64 limitBytes)

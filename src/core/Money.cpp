@@ -101,7 +101,7 @@ QString Words(quint64 n)
     return Words(n / 1000000000000ULL) + QLatin1String(" triliun") + Words(n % 1000000000000ULL);
 }
 
-} // namespace
+}  // namespace
 
 MoneyInput ParseMoney(const QString &text)
 {
@@ -111,7 +111,8 @@ MoneyInput ParseMoney(const QString &text)
         input.problem = MoneyProblem::NotANumber;
     else if (!parts.sign.isEmpty())
         input.problem = MoneyProblem::Negative;
-    else if (parts.hasFraction && (parts.fraction.isEmpty() || parts.fraction.count(QLatin1Char('0')) != parts.fraction.size()))
+    else if (parts.hasFraction
+             && (parts.fraction.isEmpty() || parts.fraction.count(QLatin1Char('0')) != parts.fraction.size()))
         input.problem = MoneyProblem::Fraction;
     else if (!parts.digits.isEmpty() && !ToAmount(parts.digits, input.amount))
         input.problem = MoneyProblem::TooLarge;

@@ -35,8 +35,7 @@ const QStringList ProgramObjects{QStringLiteral("tblidentitas"), QStringLiteral(
                                  QStringLiteral("tblmenu"),      QStringLiteral("qmutasi"),
                                  QStringLiteral("qbilling"),     QStringLiteral("qmenu")};
 // The tables that came with later schema versions, by version.
-const QList<QPair<int, QStringList>> LaterObjects{
-    {2, {QStringLiteral("tblfaktur"), QStringLiteral("tblaudit")}}};
+const QList<QPair<int, QStringList>> LaterObjects{{2, {QStringLiteral("tblfaktur"), QStringLiteral("tblaudit")}}};
 
 // What a database of the version holds.
 QStringList ObjectsOfVersion(int version)
@@ -117,7 +116,8 @@ void WriteInitialContent(QSqlDatabase &db, const Schema::FirstUser &user)
     for (const MenuItemInfo &item : MainMenuItems) {
         const QString caption = QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption);
         Run(db,
-            QStringLiteral("INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, ?)"),
             {AdministratorGroup, caption, item.tag, item.level, true});
     }
     Run(db,
@@ -203,8 +203,9 @@ Schema::Verdict ExamineServer(QSqlDatabase db)
     marks.finish();
     const QStringList expected = ObjectsOfVersion(version);
     QSqlQuery objects(db);
-    objects.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()"
-                                   " AND lower(table_name) = ANY (string_to_array(?, ','))"));
+    objects.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()"
+                       " AND lower(table_name) = ANY (string_to_array(?, ','))"));
     objects.bindValue(0, expected.join(QLatin1Char(',')));
     if (!objects.exec() || !objects.next() || objects.value(0).toInt() != expected.size())
         return Schema::Verdict::Damaged;
@@ -233,7 +234,7 @@ Schema::Verdict ExamineFile(QSqlDatabase db)
     }
 }
 
-} // namespace
+}  // namespace
 
 void Schema::CreateDatabase(const QString &location, const FirstUser &user)
 {

@@ -32,12 +32,12 @@ void CreateFilledDatabase(const QString &location, const std::function<void(QSql
 
 // What an open connection holds.
 enum class Verdict {
-    Ours,      // a database of this program in a version it can use
-    Older,     // ours, from an older version of the program: Upgrade brings it up to date
-    NotOurs,   // another program's database
-    TooNew,    // ours, from a newer version of the program
-    Locked,    // another program holds a lock that keeps us from reading
-    Damaged,   // its header or catalogue cannot be read
+    Ours,     // a database of this program in a version it can use
+    Older,    // ours, from an older version of the program: Upgrade brings it up to date
+    NotOurs,  // another program's database
+    TooNew,   // ours, from a newer version of the program
+    Locked,   // another program holds a lock that keeps us from reading
+    Damaged,  // its header or catalogue cannot be read
 };
 Verdict Examine(QSqlDatabase db);
 // True when the open connection holds a database of this program in a version it can use.

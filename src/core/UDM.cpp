@@ -51,10 +51,11 @@ TDM::~TDM()
 
 QList<DataSet *> TDM::DataSets()
 {
-    return {&Aselect,     &Ainsert,     &Aupdate,      &Adelete,          &ATampil,     &AMenu,
-            &ADOQIDENTITAS, &APeriode,  &AKelas,       &ASiswa,           &AKelasRight, &AkelasLeft,
-            &ASelectRight, &AselectLeft, &AJenisPembayaran, &ABilling,    &ABilling2,   &APembayaran,
-            &ATunggakan,  &ABank,       &AUser,        &AGroup};
+    return {&Aselect,     &Ainsert,       &Aupdate,      &Adelete,     &ATampil,
+            &AMenu,       &ADOQIDENTITAS, &APeriode,     &AKelas,      &ASiswa,
+            &AKelasRight, &AkelasLeft,    &ASelectRight, &AselectLeft, &AJenisPembayaran,
+            &ABilling,    &ABilling2,     &APembayaran,  &ATunggakan,  &ABank,
+            &AUser,       &AGroup};
 }
 
 bool TDM::CheckLogin()
@@ -65,7 +66,8 @@ bool TDM::CheckLogin()
     ATampil.Add(QStringLiteral("WHERE duser=:du"));
     ATampil.ParamByName(QStringLiteral("du"), LoginUser);
     ATampil.Open();
-    if (ATampil.IsEmpty() || !Password::Verify(ATampil.FieldByName(QStringLiteral("dpassword")).AsString(), LoginPassword)) {
+    if (ATampil.IsEmpty()
+        || !Password::Verify(ATampil.FieldByName(QStringLiteral("dpassword")).AsString(), LoginPassword)) {
         ATampil.Close();
         return false;
     }
@@ -112,7 +114,7 @@ QString VerdictText(Schema::Verdict verdict)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 // Why the file cannot serve as the program's database, told before SQLite touches it.
 QString TDM::Refusal(const QString &path) const
@@ -148,8 +150,8 @@ bool TDM::OpenChecked(const QString &location)
     }
     if (!db.open()) {
         const QString text = db.lastError().text();
-        connectionFailure_ = server ? DatabaseLocation::ServerOpenFailure(text)
-                                    : QStringLiteral("Database tidak bisa dibuka: ") + text;
+        connectionFailure_ =
+            server ? DatabaseLocation::ServerOpenFailure(text) : QStringLiteral("Database tidak bisa dibuka: ") + text;
         return false;
     }
     const Schema::Verdict verdict = Schema::Examine(db);
@@ -210,20 +212,22 @@ QString ConfigFilePath()
     const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("main.ini"));
     if (QFileInfo(programFolder).isWritable() || QFileInfo::exists(besideProgram))
         return besideProgram;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("main.ini"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("main.ini"));
 }
 
 QString ConfiguredDatabasePath()
 {
     QSettings settings(ConfigFilePath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Database"));
-    if (settings.value(QStringLiteral("Driver")).toString().compare(QLatin1String(Dialect::PostgresDriver),
-                                                                     Qt::CaseInsensitive) != 0)
+    if (settings.value(QStringLiteral("Driver"))
+            .toString()
+            .compare(QLatin1String(Dialect::PostgresDriver), Qt::CaseInsensitive)
+        != 0)
         return settings.value(QStringLiteral("Path")).toString();
-    return DatabaseLocation::ServerUrl({settings.value(QStringLiteral("Host")).toString(),
-                                        settings.value(QStringLiteral("Port")).toInt(),
-                                        settings.value(QStringLiteral("Name")).toString(),
-                                        settings.value(QStringLiteral("User")).toString()});
+    return DatabaseLocation::ServerUrl(
+        {settings.value(QStringLiteral("Host")).toString(), settings.value(QStringLiteral("Port")).toInt(),
+         settings.value(QStringLiteral("Name")).toString(), settings.value(QStringLiteral("User")).toString()});
 }
 
 // A server is written as its parts, never with a password.

@@ -15,7 +15,7 @@ const char *const BillColumns =
 
 const char *const BillTailColumns = "PembayaranVia, FakturBayar";
 
-} // namespace
+}  // namespace
 
 QString ViewColumns::Qmutasi()
 {

@@ -13,8 +13,8 @@ void BindFields(DataSet &query, const Student &student)
     query.ParamByName(QStringLiteral("AlamatSiswa"), student.alamatSiswa);
     query.ParamByName(QStringLiteral("TELP"), student.telp);
     query.ParamByName(QStringLiteral("wali"), student.wali);
-    query.ParamByName(QStringLiteral("Foto"), student.foto.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
-                                                                     : QVariant(student.foto));
+    query.ParamByName(QStringLiteral("Foto"),
+                      student.foto.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(student.foto));
 }
 
 QString Admit(const Desk &desk, const Student &student, const QString &classId, const QString &yearId)
@@ -47,4 +47,4 @@ QString Admit(const Desk &desk, const Student &student, const QString &classId, 
     return q.Param(QStringLiteral("idmutasi")).toString();
 }
 
-} // namespace Admission
+}  // namespace Admission

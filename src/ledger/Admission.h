@@ -36,4 +36,4 @@ void BindFields(DataSet &query, const Student &student);
 // DatabaseError of kind Constraint). The new placement's id.
 QString Admit(const Desk &desk, const Student &student, const QString &classId, const QString &yearId);
 
-} // namespace Admission
+}  // namespace Admission

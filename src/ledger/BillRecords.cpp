@@ -24,7 +24,7 @@ void BindInstallmentKey(DataSet &q, const Bill &bill)
     q.ParamByName(QStringLiteral("t"), bill.year);
 }
 
-} // namespace
+}  // namespace
 
 Money InstallmentUnit(Money amount, int count)
 {
@@ -181,4 +181,4 @@ void DeleteBillRow(const Desk &desk, const QString &billId, const QString &onRec
     q.ExecSQL();
 }
 
-} // namespace Bills
+}  // namespace Bills

@@ -26,15 +26,15 @@ struct Bill
     QString itemId;
     QString placementId;
     QString name;
-    QString year; // BillingTahunAjaran
+    QString year;  // BillingTahunAjaran
     std::optional<Kind> kind;
     std::optional<Status> status;
     QString receipt;
     Money amount = 0;
     Money paid = 0;
     Money discount = 0;
-    int installments = 0; // LamaAngsuran
-    int number = 0; // AngsuranKe
+    int installments = 0;  // LamaAngsuran
+    int number = 0;        // AngsuranKe
     bool found = false;
 
     bool IsOpen() const;
@@ -69,4 +69,4 @@ void Audit(const Desk &desk, const QString &billId, AuditAction action, const QS
 // Deletes a bill row; with a receipt given, only when the row is paid on that receipt.
 void DeleteBillRow(const Desk &desk, const QString &billId, const QString &onReceipt = QString());
 
-} // namespace Bills
+}  // namespace Bills

@@ -14,7 +14,9 @@ QString BillOrder::Remark() const
     return IsMonthly() && month ? Bills::Text(*month) + QLatin1Char('-') + itemName : itemName;
 }
 
-BillingRun::BillingRun(const Desk &desk, BillOrder order) : desk_(desk), order_(std::move(order)) {}
+BillingRun::BillingRun(const Desk &desk, BillOrder order) : desk_(desk), order_(std::move(order))
+{
+}
 
 // Students are taken in the order of their numbers, the same on every desk, so
 // that two runs over overlapping groups never wait on each other in a circle.

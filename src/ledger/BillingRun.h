@@ -19,7 +19,7 @@ struct BillOrder
     std::optional<Bills::Month> month;  // monthly items only
     Money amount = 0;
     int installments = 0;  // installment items only
-    QString year;  // the active year's text
+    QString year;          // the active year's text
 
     bool IsMonthly() const { return kind == Bills::Kind::Monthly; }
     bool IsInstallment() const { return kind == Bills::Kind::Installment; }

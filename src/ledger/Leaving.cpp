@@ -21,7 +21,8 @@ QString InsertLastPlacement(const Desk &desk, const LeavingOrder &order)
 {
     LedgerQuery q(desk, QStringLiteral("TulisMutasiKeluar"));
     q.Add(QStringLiteral("INSERT INTO tblmutasi"));
-    q.Add(QStringLiteral("(idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,KeteranganMutasi,keterangantambahan)"));
+    q.Add(
+        QStringLiteral("(idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,KeteranganMutasi,keterangantambahan)"));
     q.Add(QStringLiteral("VALUES (:idmutasi,:Noinduk,:idkelas,:idtahunajaran,:tglmutasiKelas,:KeteranganMutasi,"
                          ":keterangantambahan)"));
     q.ParamByName(QStringLiteral("Noinduk"), order.noInduk);
@@ -48,7 +49,7 @@ void Deactivate(const Desk &desk, const QString &noInduk)
     q.ExecSQL();
 }
 
-} // namespace
+}  // namespace
 
 bool HasOpenBill(const Desk &desk, const QString &noInduk)
 {

@@ -12,8 +12,8 @@ struct LeavingOrder
     QString noInduk;
     QString classId;  // the class and year row the last placement lies in
     QString yearId;
-    QString reason;   // KeteranganMutasi: "Pindah Sekolah", "Dikeluarkan", ...
-    QString remark;   // keterangantambahan
+    QString reason;  // KeteranganMutasi: "Pindah Sekolah", "Dikeluarkan", ...
+    QString remark;  // keterangantambahan
 };
 
 struct Leaving

@@ -13,7 +13,7 @@ QString Remainder(const QString &prefix)
     return QStringLiteral("(%1BesarPembayaran - COALESCE(%1jumlahBayar, 0) - COALESCE(%1Diskon, 0))").arg(prefix);
 }
 
-} // namespace
+}  // namespace
 
 Money Owed(Money amount, Money paid, Money discount, const QString &billId)
 {
@@ -22,11 +22,12 @@ Money Owed(Money amount, Money paid, Money discount, const QString &billId)
     if (__builtin_sub_overflow(amount, credited, &rest))
         throw MoneyOverflow();
     if (rest < 0) {
-        qCWarning(lcLedger).noquote() << QStringLiteral("Tagihan %1 terbayar melebihi besarnya: besar %2, bayar %3, diskon %4")
-                                              .arg(billId.isEmpty() ? QStringLiteral("?") : billId)
-                                              .arg(amount)
-                                              .arg(paid)
-                                              .arg(discount);
+        qCWarning(lcLedger).noquote() << QStringLiteral(
+                                             "Tagihan %1 terbayar melebihi besarnya: besar %2, bayar %3, diskon %4")
+                                             .arg(billId.isEmpty() ? QStringLiteral("?") : billId)
+                                             .arg(amount)
+                                             .arg(paid)
+                                             .arg(discount);
         return 0;
     }
     return rest;
@@ -43,4 +44,4 @@ QString OvercreditedSql(const QString &prefix)
     return Remainder(prefix) + QStringLiteral(" < 0");
 }
 
-} // namespace Bills
+}  // namespace Bills

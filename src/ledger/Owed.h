@@ -18,4 +18,4 @@ QString OwedSql(const QString &prefix = QString());
 // True in SQL where a bill was credited beyond its amount, for the log.
 QString OvercreditedSql(const QString &prefix = QString());
 
-} // namespace Bills
+}  // namespace Bills

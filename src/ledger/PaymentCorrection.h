@@ -19,10 +19,10 @@ class PaymentCorrection
 public:
     struct Counts
     {
-        int rebill = 0; // bills deleted, to be billed again
-        int installments = 0; // installment rows deleted
-        int reopened = 0; // bills set back to open
-        int skipped = 0; // chosen rows no longer paid on the day
+        int rebill = 0;        // bills deleted, to be billed again
+        int installments = 0;  // installment rows deleted
+        int reopened = 0;      // bills set back to open
+        int skipped = 0;       // chosen rows no longer paid on the day
 
         int Deleted() const { return rebill + installments; }
         int Changed() const { return Deleted() + reopened; }

@@ -36,7 +36,7 @@ Money TotalOwed(const QVector<PaymentPosting::MonthBill> &month)
     return total;
 }
 
-} // namespace
+}  // namespace
 
 PaymentPosting::PaymentPosting(const Desk &desk, const QString &receipt, const QString &via)
     : desk_(desk), receipt_(receipt), via_(via)

@@ -19,11 +19,11 @@ class PaymentPosting
 public:
     enum class Result {
         Done,
-        NoLongerOpen, // paid, or for a line cancelled, at another desk meanwhile
-        Changed, // the bill or the month changed at another desk since it was chosen
-        AboveRemainder, // the installment and its discount exceed what is still owed
-        DiscountTooLarge, // the discount exceeds the amount it is taken from
-        NothingToPay, // an installment of 0 without a discount
+        NoLongerOpen,      // paid, or for a line cancelled, at another desk meanwhile
+        Changed,           // the bill or the month changed at another desk since it was chosen
+        AboveRemainder,    // the installment and its discount exceed what is still owed
+        DiscountTooLarge,  // the discount exceeds the amount it is taken from
+        NothingToPay,      // an installment of 0 without a discount
     };
 
     // Payments go on the receipt given, through the channel given (Bills::Text of a Channel).

@@ -29,4 +29,4 @@ void MarkWhere(const Desk &desk, const QString &condition, const QVariantMap &pa
     update.ExecSQL();
 }
 
-} // namespace Picks
+}  // namespace Picks

@@ -13,4 +13,4 @@ void Mark(const Desk &desk, const QString &placementId, bool picked);
 // Every placement of Qmutasi that meets condition, its parameters bound by name.
 void MarkWhere(const Desk &desk, const QString &condition, const QVariantMap &parameters, bool picked);
 
-} // namespace Picks
+}  // namespace Picks

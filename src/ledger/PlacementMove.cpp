@@ -1,6 +1,7 @@
 #include "PlacementMove.h"
 
 #include "ActiveYear.h"
+#include "Picks.h"
 #include "StudentLock.h"
 
 PlacementMove::PlacementMove(const Desk &desk, Kind kind, const QString &classId, const QString &yearId)
@@ -34,7 +35,7 @@ PlacementMove::Result PlacementMove::Move(const QString &idMutasi, const QString
         result = Result::MovedElsewhere;
 
     if (result != Result::Moved) {
-        UnselectStudent(idMutasi);
+        Picks::Mark(desk_, idMutasi, false);
     } else if (kind_ == Kind::Graduation) {
         InsertPlacement(noInduk);
         DeactivateAllPlacements(noInduk);
@@ -91,16 +92,5 @@ void PlacementMove::DeactivateAllPlacements(const QString &noInduk)
     q.ParamByName(QStringLiteral("aktif"), false);
     q.ParamByName(QStringLiteral("flagkelas"), true);
     q.ParamByName(QStringLiteral("n"), noInduk);
-    q.ExecSQL();
-}
-
-void PlacementMove::UnselectStudent(const QString &idMutasi)
-{
-    LedgerQuery q(desk_, QStringLiteral("LepasPilihan"));
-    q.Add(QStringLiteral("UPDATE tblmutasi"));
-    q.Add(QStringLiteral("SET flagKelas=:flagkelas"));
-    q.Add(QStringLiteral("WHERE idmutasi=:idmutasi"));
-    q.ParamByName(QStringLiteral("flagkelas"), true);
-    q.ParamByName(QStringLiteral("idmutasi"), idMutasi);
     q.ExecSQL();
 }

@@ -32,7 +32,6 @@ private:
     bool FindPlacementInYear(const QString &noInduk);
     void InsertPlacement(const QString &noInduk);
     void DeactivateAllPlacements(const QString &noInduk);
-    void UnselectStudent(const QString &idMutasi);
 
     Desk desk_;
     Kind kind_;

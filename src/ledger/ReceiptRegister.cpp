@@ -25,4 +25,4 @@ void Close(const Desk &desk, const QString &receipt)
     q.ExecSQL();
 }
 
-} // namespace ReceiptRegister
+}  // namespace ReceiptRegister

@@ -14,4 +14,4 @@ QString Open(const Desk &desk);
 // Notes when the receipt was closed.
 void Close(const Desk &desk, const QString &receipt);
 
-} // namespace ReceiptRegister
+}  // namespace ReceiptRegister

@@ -35,7 +35,7 @@ StudentDeletion DeleteInTransaction(const Desk &desk, const QString &noInduk)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 StudentDeletion DeleteStudent(const Desk &desk, const QString &noInduk)
 {

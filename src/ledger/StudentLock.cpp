@@ -13,7 +13,7 @@ void Lock(const Desk &desk, const QString &condition, const QString &name, const
     q.ExecSQL();
 }
 
-} // namespace
+}  // namespace
 
 void LockStudent(const Desk &desk, const QString &noInduk)
 {

@@ -6,7 +6,7 @@ namespace Bills {
 
 namespace {
 
-const std::array<const char *, 12> MonthWords = {"JANUARI", "FEBRUARI", "MARET",   "APRIL",   "MEI",      "JUNI",
+const std::array<const char *, 12> MonthWords = {"JANUARI", "FEBRUARI", "MARET",     "APRIL",   "MEI",      "JUNI",
                                                  "JULI",    "AGUSTUS",  "SEPTEMBER", "OKTOBER", "NOPEMBER", "DESEMBER"};
 const std::array<Kind, 3> Kinds = {Kind::Monthly, Kind::OneOff, Kind::Installment};
 
@@ -19,7 +19,7 @@ template <typename Enum, typename List> std::optional<Enum> Find(const QString &
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 QString Text(Status status)
 {
@@ -105,4 +105,4 @@ QStringList MonthTexts()
     return texts;
 }
 
-} // namespace Bills
+}  // namespace Bills

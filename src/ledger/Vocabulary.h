@@ -16,7 +16,20 @@ enum class Kind { Monthly, OneOff, Installment };
 // PembayaranVia holds "TUNAI" for cash, otherwise the bank's name.
 enum class Channel { Cash, Bank };
 // NamaBilling of a monthly bill.
-enum class Month { January = 1, February, March, April, May, June, July, August, September, October, November, December };
+enum class Month {
+    January = 1,
+    February,
+    March,
+    April,
+    May,
+    June,
+    July,
+    August,
+    September,
+    October,
+    November,
+    December
+};
 
 QString Text(Status status);
 QString Text(Kind kind);
@@ -39,4 +52,4 @@ QStringList MonthTexts();
 enum class AuditAction { Cancelled, InstallmentDeleted, InstallmentRecomputed, CorrectionDeleted, CorrectionReopened };
 QString Text(AuditAction action);
 
-} // namespace Bills
+}  // namespace Bills

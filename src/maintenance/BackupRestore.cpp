@@ -65,9 +65,9 @@ void CopyFile(const QString &file, const QString &path)
 {
     QFile source(file);
     if (!source.copy(path))
-        throw DatabaseError(QStringLiteral("File %1 tidak bisa disalin ke %2: %3")
-                                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(path),
-                                     source.errorString()));
+        throw DatabaseError(
+            QStringLiteral("File %1 tidak bisa disalin ke %2: %3")
+                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(path), source.errorString()));
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -80,8 +80,8 @@ QString CheckCopy(const QString &path)
         return check.ConnectionFailure();
     QStringList problems;
     try {
-        QSqlQuery result = Dialect::Run(check.Koneksi(), QStringLiteral("PRAGMA integrity_check"), {},
-                                        QStringLiteral("Restore"));
+        QSqlQuery result =
+            Dialect::Run(check.Koneksi(), QStringLiteral("PRAGMA integrity_check"), {}, QStringLiteral("Restore"));
         while (result.next()) {
             // A report begins with a line naming the schema ("*** in database main ***").
             for (const QString &line : result.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -120,9 +120,9 @@ void ReplaceFile(TDM &dm, const QString &file, BackupRestore::RestoreCandidate &
     dm.Disconnect();
     if (OpenElsewhere(file)) {
         Reconnect(dm, file);
-        throw DatabaseError(
-            QStringLiteral("Database %1 sedang dibuka oleh program lain.").arg(QDir::toNativeSeparators(file)),
-            DatabaseError::Kind::Busy);
+        throw DatabaseError(QStringLiteral("Database %1 sedang dibuka oleh program lain.")
+                                .arg(QDir::toNativeSeparators(file)),
+                            DatabaseError::Kind::Busy);
     }
     // A journal left by a rollback-journal session would otherwise be played into the new file.
     QFile::remove(file + QStringLiteral("-journal"));
@@ -141,11 +141,11 @@ void ReplaceFile(TDM &dm, const QString &file, BackupRestore::RestoreCandidate &
     CopyFile(safetyPath, putBack);
     MoveOnto(putBack, file);
     Reconnect(dm, file);
-    throw DatabaseError(QStringLiteral("Database hasil restore tidak bisa dibuka (%1); database sebelumnya dikembalikan.")
-                            .arg(failure));
+    throw DatabaseError(
+        QStringLiteral("Database hasil restore tidak bisa dibuka (%1); database sebelumnya dikembalikan.").arg(failure));
 }
 
-} // namespace
+}  // namespace
 
 QString BackupRestore::BackupFileName(const QDateTime &now)
 {
@@ -166,7 +166,7 @@ QString BackupRestore::DatabaseInUseText()
         return QStringLiteral("Belum ada database yang terhubung.");
     return QStringLiteral("Database yang dipakai: ")
            + (DatabaseLocation::IsServer(CurrentDatabasePath) ? CurrentDatabasePath
-                                                               : QDir::toNativeSeparators(CurrentDatabasePath));
+                                                              : QDir::toNativeSeparators(CurrentDatabasePath));
 }
 
 bool BackupRestore::IsFileOf(const QString &path, const QString &location)

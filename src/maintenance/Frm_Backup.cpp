@@ -51,8 +51,8 @@ TFrmBackup::TFrmBackup(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(
-        new HeaderPanel(QStringLiteral("Backup Database"), QStringLiteral("Menu ini digunakan untuk membackup database")));
+    layout->addWidget(new HeaderPanel(QStringLiteral("Backup Database"),
+                                      QStringLiteral("Menu ini digunakan untuk membackup database")));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(10, 4, 10, 0);
     body->addWidget(group);

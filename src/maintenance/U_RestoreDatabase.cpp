@@ -36,7 +36,7 @@ QString StateAfterFailure(const QString &location)
     return QStringLiteral("Program tidak terhubung ke database; atur lewat menu Koneksi Database.");
 }
 
-} // namespace
+}  // namespace
 
 TFrmRestoreDatabase::TFrmRestoreDatabase(QWidget *parent)
     : QDialog(parent), LblDatabase(Named(new QLabel, QStringLiteral("LblDatabase"))),
@@ -65,8 +65,8 @@ TFrmRestoreDatabase::TFrmRestoreDatabase(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(
-        new HeaderPanel(QStringLiteral("Restore Database"), QStringLiteral("Menu ini digunakan untuk restore database")));
+    layout->addWidget(new HeaderPanel(QStringLiteral("Restore Database"),
+                                      QStringLiteral("Menu ini digunakan untuk restore database")));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(10, 4, 10, 0);
     body->addWidget(group);
@@ -87,9 +87,9 @@ void TFrmRestoreDatabase::showEvent(QShowEvent *event)
 
 void TFrmRestoreDatabase::BtnCariClick()
 {
-    const QString chosen = dialogs().OpenFile(QStringLiteral("Pilih Database Backup"),
-                                              BackupRestore::DialogFolder(eLokasiDb->text()),
-                                              QStringLiteral("Database Dorvana (*.db);;Semua file (*)"));
+    const QString chosen =
+        dialogs().OpenFile(QStringLiteral("Pilih Database Backup"), BackupRestore::DialogFolder(eLokasiDb->text()),
+                           QStringLiteral("Database Dorvana (*.db);;Semua file (*)"));
     if (!chosen.isEmpty())
         eLokasiDb->setText(QDir::toNativeSeparators(chosen));
 }
@@ -121,8 +121,7 @@ void TFrmRestoreDatabase::BtnConnectClick()
     }
 
     const QTemporaryDir scratch;
-    const QString folder =
-        DatabaseLocation::IsServer(location) ? scratch.path() : QFileInfo(location).absolutePath();
+    const QString folder = DatabaseLocation::IsServer(location) ? scratch.path() : QFileInfo(location).absolutePath();
     std::unique_ptr<BackupRestore::RestoreCandidate> candidate;
     try {
         const BusyCursor busy;
@@ -137,8 +136,9 @@ void TFrmRestoreDatabase::BtnConnectClick()
         dialogs().Error(WrongDatabase + QStringLiteral("\n\n") + shown + QStringLiteral("\n") + candidate->Refusal());
         return;
     }
-    if (!dialogs().Confirm(QStringLiteral("Anda yakin akan merestore database?\nSemua data akan dikembalikan seperti pada"
-                                          " saat anda mem-backup database.")))
+    if (!dialogs().Confirm(
+            QStringLiteral("Anda yakin akan merestore database?\nSemua data akan dikembalikan seperti pada"
+                           " saat anda mem-backup database.")))
         return;
 
     const QString safetyCopy = BackupRestore::SafetyCopyPath(location, Clock::Instance().Now());

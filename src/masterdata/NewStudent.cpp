@@ -50,4 +50,4 @@ ActiveYearLookup::Year ActiveYear()
     return year;
 }
 
-} // namespace NewStudent
+}  // namespace NewStudent

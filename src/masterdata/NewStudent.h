@@ -37,4 +37,4 @@ QString ClassId(const QString &kelas);
 // The active year; throws when no year is active.
 ActiveYearLookup::Year ActiveYear();
 
-} // namespace NewStudent
+}  // namespace NewStudent

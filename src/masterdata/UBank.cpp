@@ -16,7 +16,8 @@ TFrmMasterData::Setup BankSetup()
     TFrmMasterData::Setup setup;
     setup.objectName = QStringLiteral("FrmBank");
     setup.title = QStringLiteral("Data Bank");
-    setup.subtitle = QStringLiteral("Menu ini digunakan untuk memasukan data anggota Menu ini digunakan untuk data bank");
+    setup.subtitle =
+        QStringLiteral("Menu ini digunakan untuk memasukan data anggota Menu ini digunakan untuk data bank");
     setup.listCaption = QStringLiteral("Data Bank ");
     setup.infoCaption = QStringLiteral("Input Data Bank");
     setup.list = &DM->ABank;
@@ -31,11 +32,12 @@ TFrmMasterData::Setup BankSetup()
     return setup;
 }
 
-} // namespace
+}  // namespace
 
 TFrmBank::TFrmBank(QWidget *parent)
     : TFrmMasterData(BankSetup(), parent), Ebank(LimitedEdit(QStringLiteral("Ebank"), 100)),
-      ERekening(LimitedEdit(QStringLiteral("ERekening"), 50)), Eketerangan(LimitedEdit(QStringLiteral("Eketerangan"), 200))
+      ERekening(LimitedEdit(QStringLiteral("ERekening"), 50)),
+      Eketerangan(LimitedEdit(QStringLiteral("Eketerangan"), 200))
 {
     AddField(QStringLiteral("Nama Bank "), Ebank, true);
     AddField(QStringLiteral("No Rekening "), ERekening, false);

@@ -44,7 +44,17 @@
 namespace {
 
 enum Column {
-    Noinduk, Nama, Nisn, JenisKelamin, TempatLahir, TanggalLahir, Agama, AlamatSiswa, Telp, Wali, ColumnCount
+    Noinduk,
+    Nama,
+    Nisn,
+    JenisKelamin,
+    TempatLahir,
+    TanggalLahir,
+    Agama,
+    AlamatSiswa,
+    Telp,
+    Wali,
+    ColumnCount
 };
 
 struct ColumnInfo
@@ -254,8 +264,8 @@ public:
         if (const std::optional<QDate> born = BirthDate(Cell(row, TanggalLahir), book_))
             student.tanggalLahir = *born;
         else
-            reasons.append(QStringLiteral("TanggalLahir \"%1\" tidak bisa dibaca (tulis dd/mm/yyyy)")
-                               .arg(Text(row, TanggalLahir)));
+            reasons.append(
+                QStringLiteral("TanggalLahir \"%1\" tidak bisa dibaca (tulis dd/mm/yyyy)").arg(Text(row, TanggalLahir)));
         return student;
     }
 
@@ -310,7 +320,7 @@ QString TemplatePath()
         .filePath(QStringLiteral("Template Import Siswa.xlsx"));
 }
 
-} // namespace
+}  // namespace
 
 // The workbook read, and the rows of its chosen sheet under the header,
 // numbered as the spreadsheet numbers them.
@@ -494,7 +504,8 @@ void TFrmImportSiswa::showEvent(QShowEvent *event)
         },
         NewStudent::NoClassOrYearText);
     if (!ready)
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void TFrmImportSiswa::LoadActiveYear()
@@ -631,10 +642,10 @@ void TFrmImportSiswa::ShowSkipped(const QStringList &lines)
 void TFrmImportSiswa::BtnSimpanDaftarClick()
 {
     const QFileInfo workbook(ECariExcel->text());
-    const QString path = dialogs().SaveFile(
-        QStringLiteral("Simpan Daftar"),
-        workbook.dir().filePath(workbook.completeBaseName() + QStringLiteral(" - baris dilewati.txt")),
-        QStringLiteral("File Teks (*.txt)"));
+    const QString path = dialogs().SaveFile(QStringLiteral("Simpan Daftar"),
+                                            workbook.dir().filePath(workbook.completeBaseName()
+                                                                    + QStringLiteral(" - baris dilewati.txt")),
+                                            QStringLiteral("File Teks (*.txt)"));
     if (path.isEmpty())
         return;
     const QString text = QStringLiteral("Import Data Siswa dari %1, sheet %2\nKelas %3, tahun ajaran %4\n\n%5\n")

@@ -33,7 +33,7 @@ TFrmMasterData::Setup JenisPembayaranSetup()
 
 const QString DuplicateText = QStringLiteral("Data Sudah Ada");
 
-} // namespace
+}  // namespace
 
 TFrmJenisPembayaran::TFrmJenisPembayaran(QWidget *parent)
     : TFrmMasterData(JenisPembayaranSetup(), parent), GroupBox2(new QGroupBox(QStringLiteral("Jenis Pembayaran"))),

@@ -42,7 +42,7 @@ QLabel *HelpLine(const QString &text)
 
 const QString RefusedText = QStringLiteral("Data Kelas Sudah Ada");
 
-} // namespace
+}  // namespace
 
 TFrmKelas::TFrmKelas(QWidget *parent)
     : TFrmMasterData(KelasSetup(), parent), ETingkat(new TApEdit), EKelas(new QLineEdit), EKeterangan(new QLineEdit)
@@ -125,7 +125,8 @@ void TFrmKelas::InsertClass()
         q.ParamByName(QStringLiteral("tingkat"), grade);
         q.ParamByName(QStringLiteral("kelas"), EKelas->text().trimmed());
         q.ParamByName(QStringLiteral("keteranganKelas"), EKeterangan->text());
-        return ExecInsertWithNewKey(q, QStringLiteral("idKelas"), QStringLiteral("tblkelas"), QStringLiteral("idKelas"));
+        return ExecInsertWithNewKey(q, QStringLiteral("idKelas"), QStringLiteral("tblkelas"),
+                                    QStringLiteral("idKelas"));
     };
     FinishWrite(Write(insert), QString(), RefusedText, true);
 }

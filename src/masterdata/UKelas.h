@@ -29,7 +29,7 @@ protected:
     int DeleteRecord() override;
     QString RowName() const override;
     // Tambah keeps the fields, so a row clicked just before can be the start of a new one.
-    void ClearForAdd() override {}
+    void ClearForAdd() override { }
 
 private:
     QVariant Grade() const;

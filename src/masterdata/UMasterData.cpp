@@ -29,18 +29,19 @@ QLabel *RedLabel(const QString &text)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 TFrmMasterData::TFrmMasterData(const Setup &setup, QWidget *parent)
-    : QDialog(parent), Header(new HeaderPanel(setup.title, setup.subtitle)), GroupBox1(new QGroupBox(setup.listCaption)),
-      ESearch(new QLineEdit), GrData(new QTableView), CountLabel(new QLabel), gbinfo(new QGroupBox(setup.infoCaption)),
+    : QDialog(parent), Header(new HeaderPanel(setup.title, setup.subtitle)),
+      GroupBox1(new QGroupBox(setup.listCaption)), ESearch(new QLineEdit), GrData(new QTableView),
+      CountLabel(new QLabel), gbinfo(new QGroupBox(setup.infoCaption)),
       BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"), 84)),
       BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"), 84)),
       BtnTambah(MakeButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"), 84)),
       BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"), 84)),
       BtnHapus(MakeButton(QStringLiteral("BtnHapus"), QStringLiteral("Hapus"), 84)),
-      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84)), setup_(setup), list_(setup.list),
-      entry_(new QGridLayout), side_(new QVBoxLayout), bar_(new QHBoxLayout), mode_(this)
+      BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 84)), setup_(setup),
+      list_(setup.list), entry_(new QGridLayout), side_(new QVBoxLayout), bar_(new QHBoxLayout), mode_(this)
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.title);

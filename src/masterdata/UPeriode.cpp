@@ -62,11 +62,12 @@ const QString ChangedText = QStringLiteral("Data Sudah Diubah !");
 const QString RefusedText = QStringLiteral("Tahun Ajaran Sudah ada atau ada data yang salah!");
 const QString NothingChosenText = QStringLiteral("Belum ada data yang dipilih");
 
-} // namespace
+}  // namespace
 
 TFrmPeriode::TFrmPeriode(QWidget *parent)
-    : TFrmMasterData(PeriodeSetup(), parent), BtnSetAktif(MakeButton(QStringLiteral("BtnSetAktif"), QStringLiteral("SET AKTIF"))),
-      EPeriode(new QLineEdit), CBSemester(new QComboBox), DTPTahunMulai(NewDatePicker(QStringLiteral("DTPTahunMulai"))),
+    : TFrmMasterData(PeriodeSetup(), parent),
+      BtnSetAktif(MakeButton(QStringLiteral("BtnSetAktif"), QStringLiteral("SET AKTIF"))), EPeriode(new QLineEdit),
+      CBSemester(new QComboBox), DTPTahunMulai(NewDatePicker(QStringLiteral("DTPTahunMulai"))),
       DTPTahunAkhir(NewDatePicker(QStringLiteral("DTPTahunAkhir"))), lblaktif(new QLabel)
 {
     EPeriode->setObjectName(QStringLiteral("EPeriode"));
@@ -126,7 +127,8 @@ void TFrmPeriode::ShowSelectedYear()
     if (q.IsEmpty())
         return;
     EPeriode->setText(q.FieldByName(QStringLiteral("TahunAjaran")).AsString());
-    const int semester = CBSemester->findText(q.FieldByName(QStringLiteral("semester")).AsString(), Qt::MatchFixedString);
+    const int semester =
+        CBSemester->findText(q.FieldByName(QStringLiteral("semester")).AsString(), Qt::MatchFixedString);
     if (semester >= 0)
         CBSemester->setCurrentIndex(semester);
     DTPTahunMulai->setDate(q.FieldByName(QStringLiteral("Mulai")).AsDate());

@@ -40,7 +40,7 @@ protected:
     QString RowName() const override;
     void AfterDelete(WriteOutcome outcome) override;
     // A reset keeps the last year in the fields: Hapus and SET AKTIF act on it.
-    void ClearFields() override {}
+    void ClearFields() override { }
     void ClearForAdd() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -59,9 +59,15 @@ const QString SavedText = QStringLiteral("Data Sudah Disimpan!");
 const QString ChangedText = QStringLiteral("Data Sudah Diubah !");
 
 const QStringList Religions = {
-    QStringLiteral("Islam"),  QStringLiteral("Kristen Protestan"), QStringLiteral("Kristen Katolik"),
-    QStringLiteral("Hindhu"), QStringLiteral("Budha"),             QStringLiteral("Konghucu"),
-    QStringLiteral("Aliran Kepercayaan"), QStringLiteral("Ahmadiyah"), QStringLiteral("Lain - Lain"),
+    QStringLiteral("Islam"),
+    QStringLiteral("Kristen Protestan"),
+    QStringLiteral("Kristen Katolik"),
+    QStringLiteral("Hindhu"),
+    QStringLiteral("Budha"),
+    QStringLiteral("Konghucu"),
+    QStringLiteral("Aliran Kepercayaan"),
+    QStringLiteral("Ahmadiyah"),
+    QStringLiteral("Lain - Lain"),
 };
 
 // Shown as an empty date: the birth date of a student who has none stored.
@@ -77,7 +83,7 @@ QComboBox *NewEditableCombo(const QString &name, const QStringList &items, int m
     return combo;
 }
 
-} // namespace
+}  // namespace
 
 TFrmSiswa::TFrmSiswa(QWidget *parent)
     : TFrmMasterData(SiswaSetup(), parent), etahunajaran(LimitedEdit(QStringLiteral("etahunajaran"), 30)),
@@ -85,7 +91,8 @@ TFrmSiswa::TFrmSiswa(QWidget *parent)
       ENoinduk(LimitedEdit(QStringLiteral("ENoinduk"), NewStudent::NoIndukLength)),
       Enama(LimitedEdit(QStringLiteral("Enama"), NewStudent::NamaLength)),
       Enisn(LimitedEdit(QStringLiteral("Enisn"), NewStudent::NisnLength)),
-      CBJenisKelamin(NewEditableCombo(QStringLiteral("CBJenisKelamin"), {QStringLiteral("P"), QStringLiteral("L")}, 10)),
+      CBJenisKelamin(
+          NewEditableCombo(QStringLiteral("CBJenisKelamin"), {QStringLiteral("P"), QStringLiteral("L")}, 10)),
       Etempat(LimitedEdit(QStringLiteral("Etempat"), NewStudent::TempatLahirLength)),
       Dtptgl(Named(new QDateEdit, QStringLiteral("Dtptgl"))),
       CbAgama(NewEditableCombo(QStringLiteral("CbAgama"), Religions, NewStudent::AgamaLength)),
@@ -199,7 +206,8 @@ void TFrmSiswa::FormShow()
         NewStudent::NoClassOrYearText);
     if (!ready) {
         // Still being shown: exec() has not started the loop that the closing ends.
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
     ResetForm();
@@ -359,10 +367,9 @@ NewStudent::Student TFrmSiswa::EnteredStudent() const
 // carries; small letters are taken as capitals.
 bool TFrmSiswa::NoIndukAccepted(const QString &noInduk)
 {
-    const QString refusal =
-        !NewStudent::Code39Carries(noInduk) ? NotCode39Text
-        : NewStudent::NoIndukInUse(noInduk) ? DuplicateText
-                                            : QString();
+    const QString refusal = !NewStudent::Code39Carries(noInduk) ? NotCode39Text
+                            : NewStudent::NoIndukInUse(noInduk) ? DuplicateText
+                                                                : QString();
     if (refusal.isEmpty())
         return true;
     dialogs().Message(refusal);

@@ -168,9 +168,8 @@ Workbook ReadWithOrcus(const std::string &content, orcus::format_t format)
 
     Workbook book;
     const orcus::date_time_t origin = document.get_origin_date();
-    book.serialOrigin = format == orcus::format_t::xlsx
-                            ? (XlsxUses1904(content) ? Origin1904 : Origin1900)
-                            : QDate(origin.year, origin.month, origin.day);
+    book.serialOrigin = format == orcus::format_t::xlsx ? (XlsxUses1904(content) ? Origin1904 : Origin1900)
+                                                        : QDate(origin.year, origin.month, origin.day);
     const ixion::model_context &cells = document.get_model_context();
     for (orcus::spreadsheet::sheet_t s = 0; s < orcus::spreadsheet::sheet_t(document.get_sheet_count()); ++s) {
         WorkbookSheet sheet;
@@ -201,7 +200,7 @@ std::string FileContent(const QString &path)
 
 const std::string CompoundFileSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
-} // namespace
+}  // namespace
 
 QVariant WorkbookSheet::Cell(int row, int column) const
 {

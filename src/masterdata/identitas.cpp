@@ -68,7 +68,7 @@ QString Assignments()
     return assignments.join(QLatin1Char(','));
 }
 
-} // namespace
+}  // namespace
 
 TFrmIdentitas::TFrmIdentitas(QWidget *parent)
     : QDialog(parent), GBinfo(new QGroupBox(QStringLiteral(" Informasi Sekolah "))),
@@ -203,7 +203,6 @@ void TFrmIdentitas::SetEditMode()
     mode_.Set(EditMode::Edit);
     Enamasekolah->setFocus();
 }
-
 
 void TFrmIdentitas::ClearIdentity()
 {

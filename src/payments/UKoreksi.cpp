@@ -60,19 +60,21 @@ QStringList Sentences(const PaymentCorrection::Counts &counts, bool planned)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TFrmKoreksi
 
 TFrmKoreksi::TFrmKoreksi(QWidget *parent)
     : QDialog(parent), GroupBox1(Named(new QGroupBox(QStringLiteral("Data Pembayaran")), QStringLiteral("GroupBox1"))),
-      ESearch(Named(new QLineEdit, QStringLiteral("ESearch"))), DTBayar(Named(new QDateEdit, QStringLiteral("DTBayar"))),
+      ESearch(Named(new QLineEdit, QStringLiteral("ESearch"))),
+      DTBayar(Named(new QDateEdit, QStringLiteral("DTBayar"))),
       BitBtn1(MakeButton(QStringLiteral("BitBtn1"), QStringLiteral("Refresh"), 84)),
       GrData(Named(new QTableView, QStringLiteral("GrData"))),
       lbjml(Named(new QLabel(CountText.arg(0)), QStringLiteral("lbjml"))),
-      GBCari(Named(new QGroupBox, QStringLiteral("GBCari"))), ENoInduk(Named(new QLineEdit, QStringLiteral("ENoInduk"))),
-      ENama(ReadOnlyEdit(QStringLiteral("ENama"))), EKelas(ReadOnlyEdit(QStringLiteral("EKelas"))),
+      GBCari(Named(new QGroupBox, QStringLiteral("GBCari"))),
+      ENoInduk(Named(new QLineEdit, QStringLiteral("ENoInduk"))), ENama(ReadOnlyEdit(QStringLiteral("ENama"))),
+      EKelas(ReadOnlyEdit(QStringLiteral("EKelas"))),
       GBData(Named(new QGroupBox(QStringLiteral("Data Siswa")), QStringLiteral("GBData"))),
       EJenis(Named(new QLineEdit, QStringLiteral("EJenis"))),
       ENamaBilling(Named(new QLineEdit, QStringLiteral("ENamaBilling"))),
@@ -287,9 +289,8 @@ void TFrmKoreksi::BtnHapusClick()
 
 bool TFrmKoreksi::Confirmed(const PaymentCorrection::Counts &plan)
 {
-    QStringList lines{AskText,
-                      WhoText.arg(ENoInduk->text(), ENama->text(),
-                                  QLocale().toString(chosenDay_, QStringLiteral("dd MMMM yyyy")))};
+    QStringList lines{AskText, WhoText.arg(ENoInduk->text(), ENama->text(),
+                                           QLocale().toString(chosenDay_, QStringLiteral("dd MMMM yyyy")))};
     lines += Sentences(plan, true);
     if (plan.rebill > 0)
         lines.append(RebillText);
@@ -327,8 +328,8 @@ void TFrmKoreksi::AfterCorrection()
 void TFrmKoreksi::ClearChoice()
 {
     BtnHapus->setEnabled(false);
-    for (QLineEdit *edit : std::initializer_list<QLineEdit *>{EBesar, EJenis, ENamaBilling, Etahun, EMutasi, ENoInduk,
-                                                              ENama, EKelas})
+    for (QLineEdit *edit :
+         std::initializer_list<QLineEdit *>{EBesar, EJenis, ENamaBilling, Etahun, EMutasi, ENoInduk, ENama, EKelas})
         edit->clear();
     chosenRows_.clear();
     chosenDay_ = QDate();

@@ -34,8 +34,8 @@ namespace {
 
 const QString NoBillText = QStringLiteral("Data No Induk Kosong atau Tidak ada data Tunggakan !");
 const QString NoLineText = QStringLiteral("Data Kosong !");
-const QString NoOpenBillsText =
-    QStringLiteral("Tidak ada tagihan yang belum lunas untuk No Induk %1. Periksa nomornya, atau apakah tagihannya sudah dibuat.");
+const QString NoOpenBillsText = QStringLiteral(
+    "Tidak ada tagihan yang belum lunas untuk No Induk %1. Periksa nomornya, atau apakah tagihannya sudah dibuat.");
 const QString NotChosenText = QStringLiteral("Belum ada data yang dipilih");
 const QString AboveRemainderText = QStringLiteral("Jumlah Bayar Melebihi Sisa Pembayaran");
 const QString DiscountTooLargeText = QStringLiteral("Diskon Berlebih!");
@@ -92,7 +92,7 @@ TApEdit *MoneyEdit(const QString &name)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TFrmPembayaranSiswa
@@ -105,7 +105,8 @@ TFrmPembayaranSiswa::TFrmPembayaranSiswa(QWidget *parent)
       RBBank(Named(new QRadioButton(QStringLiteral("BANK")), QStringLiteral("RBBank"))),
       CBBank(Named(new QComboBox, QStringLiteral("CBBank"))), GBCari(Named(new QGroupBox, QStringLiteral("GBCari"))),
       ENoInduk(Named(new QLineEdit, QStringLiteral("ENoInduk"))), ENama(ReadOnlyEdit(QStringLiteral("ENama"))),
-      EKelas(ReadOnlyEdit(QStringLiteral("EKelas"))), BtnCari(MakeButton(QStringLiteral("BtnCari"), QStringLiteral("CARI"))),
+      EKelas(ReadOnlyEdit(QStringLiteral("EKelas"))),
+      BtnCari(MakeButton(QStringLiteral("BtnCari"), QStringLiteral("CARI"))),
       GBBilling(Named(new QGroupBox(QStringLiteral("Data BILLING Siswa")), QStringLiteral("GBBilling"))),
       GridTunggakan(Named(new QTableView, QStringLiteral("GridTunggakan"))),
       LJml(Named(new QLabel(CountText.arg(0)), QStringLiteral("LJml"))),
@@ -448,8 +449,8 @@ void TFrmPembayaranSiswa::BtnBaruClick()
 {
     RunGuarded([this] {
         ReceiptNo = ReceiptRegister::Open(Desk::Of(*DM));
-        for (QWidget *control : std::initializer_list<QWidget *>{GBBank, GBCari, GBBilling, GBData, GBBayar, BtnCari,
-                                                                 BtnSelesai})
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{GBBank, GBCari, GBBilling, GBData, GBBayar, BtnCari, BtnSelesai})
             control->setEnabled(true);
         BtnBaru->setEnabled(false);
         BtnKeluar->setEnabled(false);
@@ -500,8 +501,8 @@ void TFrmPembayaranSiswa::ClearPaymentFields()
     InstallmentUnit = 0;
     MonthBills = 0;
     ChosenOwed = 0;
-    for (QLineEdit *edit : std::initializer_list<QLineEdit *>{EJenis, ENamaBilling, Etahun, EBesar, EJumlah, EAngsuran,
-                                                              ESisa})
+    for (QLineEdit *edit :
+         std::initializer_list<QLineEdit *>{EJenis, ENamaBilling, Etahun, EBesar, EJumlah, EAngsuran, ESisa})
         SetQuietly(edit, QString());
     SetQuietly(EDiskon, QStringLiteral("0"));
     EJumlah->setReadOnly(true);

@@ -65,7 +65,7 @@ struct PickedStudent
 class AtScopeEnd
 {
 public:
-    explicit AtScopeEnd(std::function<void()> action) : action_(std::move(action)) {}
+    explicit AtScopeEnd(std::function<void()> action) : action_(std::move(action)) { }
     ~AtScopeEnd() { action_(); }
     AtScopeEnd(const AtScopeEnd &) = delete;
     AtScopeEnd &operator=(const AtScopeEnd &) = delete;
@@ -74,8 +74,7 @@ private:
     std::function<void()> action_;
 };
 
-
-} // namespace
+}  // namespace
 
 TFrmMutasiSiswa::TFrmMutasiSiswa(QWidget *parent)
     : QDialog(parent), GroupBox3(Named(new QGroupBox(QStringLiteral("Pilihan Mutasi")), QStringLiteral("GroupBox3"))),
@@ -111,8 +110,8 @@ TFrmMutasiSiswa::TFrmMutasiSiswa(QWidget *parent)
     content->addLayout(BuildCommands());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(
-        new HeaderPanel(QStringLiteral("Mutasi Siswa"), QStringLiteral("Menu ini digunakan untuk mutasi siswa per kelas")));
+    layout->addWidget(new HeaderPanel(QStringLiteral("Mutasi Siswa"),
+                                      QStringLiteral("Menu ini digunakan untuk mutasi siswa per kelas")));
     layout->addLayout(content, 1);
     resize(1120, 640);
     ConnectEvents();
@@ -156,9 +155,11 @@ void TFrmMutasiSiswa::ConnectEvents()
 {
     connect(Cbkelas, &QComboBox::currentIndexChanged, this, [this] { CbkelasChange(); });
     // The run locates the target class again before it moves anybody.
-    connect(CbKelasRight, &QComboBox::currentIndexChanged, this, [this] { RunSwallowed([this] { LocateTargetClass(); }); });
+    connect(CbKelasRight, &QComboBox::currentIndexChanged, this,
+            [this] { RunSwallowed([this] { LocateTargetClass(); }); });
     // The class combo's state only; the next pick sets it again.
-    connect(Picker, &TwoListPicker::PicksChanged, this, [this] { RunSwallowed([this] { LockSourceClassWhilePicked(); }); });
+    connect(Picker, &TwoListPicker::PicksChanged, this,
+            [this] { RunSwallowed([this] { LockSourceClassWhilePicked(); }); });
     connect(BtnProses, &QPushButton::clicked, this, &TFrmMutasiSiswa::BtnProsesClick);
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
 }

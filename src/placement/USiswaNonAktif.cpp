@@ -38,19 +38,21 @@ QGroupBox *Box(const QString &name, const QString &title = QString())
     return Named(new QGroupBox(title), name);
 }
 
-} // namespace
+}  // namespace
 
 TFrmMutasiIndividu::TFrmMutasiIndividu(QWidget *parent)
     : QDialog(parent), GroupBox2(Box(QStringLiteral("GroupBox2"), QStringLiteral("Data Siswa"))),
       eSearch(Named(new QLineEdit, QStringLiteral("eSearch"))), grData(Named(new QTableView, QStringLiteral("grData"))),
       lbjml(Named(new QLabel, QStringLiteral("lbjml"))), GroupBox3(Box(QStringLiteral("GroupBox3"))),
-      Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))), CBJenis(Named(new QComboBox, QStringLiteral("CBJenis"))),
-      Gbinfo(Box(QStringLiteral("Gbinfo"), QStringLiteral("Data Siswa"))), ENoinduk(ReadOnlyEdit(QStringLiteral("ENoinduk"))),
-      Enisn(ReadOnlyEdit(QStringLiteral("Enisn"))), Enama(ReadOnlyEdit(QStringLiteral("Enama"))),
-      CBJenisKelamin(Named(new QComboBox, QStringLiteral("CBJenisKelamin"))), Etempat(ReadOnlyEdit(QStringLiteral("Etempat"))),
-      Dtptgl(Named(new QDateEdit, QStringLiteral("Dtptgl"))), Foto(Named(new QLabel, QStringLiteral("Foto"))),
-      GroupBox1(Box(QStringLiteral("GroupBox1"))), etahunajaran(ReadOnlyEdit(QStringLiteral("etahunajaran"))),
-      Esemester(ReadOnlyEdit(QStringLiteral("Esemester"))),
+      Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
+      CBJenis(Named(new QComboBox, QStringLiteral("CBJenis"))),
+      Gbinfo(Box(QStringLiteral("Gbinfo"), QStringLiteral("Data Siswa"))),
+      ENoinduk(ReadOnlyEdit(QStringLiteral("ENoinduk"))), Enisn(ReadOnlyEdit(QStringLiteral("Enisn"))),
+      Enama(ReadOnlyEdit(QStringLiteral("Enama"))),
+      CBJenisKelamin(Named(new QComboBox, QStringLiteral("CBJenisKelamin"))),
+      Etempat(ReadOnlyEdit(QStringLiteral("Etempat"))), Dtptgl(Named(new QDateEdit, QStringLiteral("Dtptgl"))),
+      Foto(Named(new QLabel, QStringLiteral("Foto"))), GroupBox1(Box(QStringLiteral("GroupBox1"))),
+      etahunajaran(ReadOnlyEdit(QStringLiteral("etahunajaran"))), Esemester(ReadOnlyEdit(QStringLiteral("Esemester"))),
       GroupBox4(Box(QStringLiteral("GroupBox4"), QStringLiteral("Keterangan Mutasi"))),
       Etambahan(Named(new QPlainTextEdit, QStringLiteral("Etambahan"))),
       Btntambah(MakeButton(QStringLiteral("Btntambah"), QStringLiteral("Tambah"), 90)),
@@ -60,7 +62,8 @@ TFrmMutasiIndividu::TFrmMutasiIndividu(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMutasiIndividu"));
     setWindowTitle(QStringLiteral("Siswa Non Aktif "));
-    CBJenis->addItems({QStringLiteral("Pindah Sekolah"), QStringLiteral("Dikeluarkan"), QStringLiteral("Mengundurkan Diri")});
+    CBJenis->addItems(
+        {QStringLiteral("Pindah Sekolah"), QStringLiteral("Dikeluarkan"), QStringLiteral("Mengundurkan Diri")});
     CBJenisKelamin->addItems({QStringLiteral("Perempuan"), QStringLiteral("Laki-Laki")});
     Dtptgl->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     Dtptgl->setCalendarPopup(true);
@@ -282,7 +285,8 @@ void TFrmMutasiIndividu::ClassChanged()
 
 QString TFrmMutasiIndividu::LeaveQuestion() const
 {
-    return QStringLiteral("No Induk : %1\nNama : %2\nAlasan : %3\n\n").arg(ENoinduk->text(), Enama->text(), CBJenis->currentText())
+    return QStringLiteral("No Induk : %1\nNama : %2\nAlasan : %3\n\n")
+               .arg(ENoinduk->text(), Enama->text(), CBJenis->currentText())
            + QStringLiteral("Apakah pilihan Mutasi SUDAH BENAR ?") + QStringLiteral(" \n ")
            + QStringLiteral("proses mutasi TIDAK bisa diubah/dibatalkan");
 }

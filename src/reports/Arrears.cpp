@@ -22,4 +22,4 @@ void LogOvercredited(const DataSet &list)
         Bills::Owed(money(row, amount), money(row, paid), money(row, discount), list.Value(row, id).toString());
 }
 
-} // namespace Arrears
+}  // namespace Arrears

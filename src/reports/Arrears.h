@@ -14,4 +14,4 @@ QString Columns();
 // Writes every listed bill credited beyond its amount to the log (it is listed as owing 0).
 void LogOvercredited(const DataSet &list);
 
-} // namespace Arrears
+}  // namespace Arrears

@@ -14,7 +14,8 @@ TDMReport *DMReport = nullptr;
 
 ReportDataSet::ReportDataSet(const QString &name, std::function<DataSet *()> source)
     : name_(name), source_(std::move(source))
-{}
+{
+}
 
 DataSet *ReportDataSet::Source() const
 {

@@ -67,7 +67,7 @@ QString ShortDate(const QDate &date)
     return QLocale().toString(date, QStringLiteral("dd MMM yyyy"));
 }
 
-} // namespace
+}  // namespace
 
 TFrmLapPembayaran::TFrmLapPembayaran(QWidget *parent)
     : QDialog(parent), GroupBox1(Named(new QGroupBox(QStringLiteral("Pilihan Cetak")), QStringLiteral("GroupBox1"))),
@@ -77,14 +77,17 @@ TFrmLapPembayaran::TFrmLapPembayaran(QWidget *parent)
       RBBank(Radio(QStringLiteral("RBBank"), QStringLiteral("Bank"))),
       RBJenis(Radio(QStringLiteral("RBJenis"), QStringLiteral("Per JENIS"))),
       GroupBox4(Named(new QGroupBox, QStringLiteral("GroupBox4"))), DTMulai(DatePicker(QStringLiteral("DTMulai"))),
-      DTAkhir(DatePicker(QStringLiteral("DTAkhir"))), BtnRefresh(MakeButton(QStringLiteral("BtnRefresh"), QStringLiteral("Refresh"))),
+      DTAkhir(DatePicker(QStringLiteral("DTAkhir"))),
+      BtnRefresh(MakeButton(QStringLiteral("BtnRefresh"), QStringLiteral("Refresh"))),
       GroupBox3(Named(new QGroupBox, QStringLiteral("GroupBox3"))), Cbkelas(FilterCombo(QStringLiteral("Cbkelas"))),
       CBBank(FilterCombo(QStringLiteral("CBBank"))), GroupBox6(Named(new QGroupBox, QStringLiteral("GroupBox6"))),
       CBJenis(FilterCombo(QStringLiteral("CBJenis"))),
-      GroupBox5(Named(new QGroupBox(QStringLiteral("Cari Data Siswa Menggunakan Nama  ")), QStringLiteral("GroupBox5"))),
+      GroupBox5(
+          Named(new QGroupBox(QStringLiteral("Cari Data Siswa Menggunakan Nama  ")), QStringLiteral("GroupBox5"))),
       eSearch(Named(new QLineEdit, QStringLiteral("eSearch"))),
       GroupBox2(Named(new QGroupBox(QStringLiteral("Data Pembayaran Siswa")), QStringLiteral("GroupBox2"))),
-      GridPembayaran(Named(new QTableView, QStringLiteral("GridPembayaran"))), lbjml(Named(new QLabel, QStringLiteral("lbjml"))),
+      GridPembayaran(Named(new QTableView, QStringLiteral("GridPembayaran"))),
+      lbjml(Named(new QLabel, QStringLiteral("lbjml"))),
       BtnStruk(MakeButton(QStringLiteral("BtnStruk"), QStringLiteral("Cetak Ulang Struk"))),
       BitBtn1(MakeButton(QStringLiteral("BitBtn1"), QStringLiteral("Cetak"), 90)),
       BtnKeluar(MakeButton(QStringLiteral("BtnKeluar"), QStringLiteral("Keluar"), 90))
@@ -208,7 +211,8 @@ void TFrmLapPembayaran::EnableChoices()
 
 void TFrmLapPembayaran::FillClassFilter()
 {
-    FillFilter(Cbkelas, QStringLiteral("SELECT kelas FROM tblkelas ORDER BY tingkat ASC, kelas ASC"), QStringLiteral("kelas"));
+    FillFilter(Cbkelas, QStringLiteral("SELECT kelas FROM tblkelas ORDER BY tingkat ASC, kelas ASC"),
+               QStringLiteral("kelas"));
 }
 
 void TFrmLapPembayaran::FillBankFilter()
@@ -231,7 +235,8 @@ void TFrmLapPembayaran::WritePaymentsStatement(DataSet &q) const
     const bool oneItem = CBJenis->currentIndex() > 0;
     q.Clear();
     q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM Qbilling"));
-    q.Add(QStringLiteral("WHERE tglBayar BETWEEN :mulai AND :akhir AND COALESCE(FakturBayar, '') <> '' AND Nama LIKE :na"));
+    q.Add(QStringLiteral(
+        "WHERE tglBayar BETWEEN :mulai AND :akhir AND COALESCE(FakturBayar, '') <> '' AND Nama LIKE :na"));
     if (choice == Choice::Perkelas)
         q.Add(oneClass ? QStringLiteral("AND kelas = :kelas") : QStringLiteral("AND kelas IS NOT NULL"));
     if (choice == Choice::Tunai)
@@ -283,15 +288,16 @@ QString TFrmLapPembayaran::ReportName() const
 
 QString TFrmLapPembayaran::ReportTitle() const
 {
-    const QString period = QStringLiteral("Mulai Tanggal   ") + ShortDate(DTMulai->date()) + QStringLiteral("   Sampai   ")
-                           + ShortDate(DTAkhir->date());
+    const QString period = QStringLiteral("Mulai Tanggal   ") + ShortDate(DTMulai->date())
+                           + QStringLiteral("   Sampai   ") + ShortDate(DTAkhir->date());
     switch (Chosen()) {
     case Choice::Perkelas:
         return QStringLiteral("Laporan Pembayaran Per Kelas ") + period;
     case Choice::Tunai:
         return QStringLiteral("Laporan Pembayaran Tunai ") + period;
     case Choice::Jenis:
-        return QStringLiteral("Laporan per Jenis Pembayaran : ") + CBJenis->currentText() + QStringLiteral(" ") + period;
+        return QStringLiteral("Laporan per Jenis Pembayaran : ") + CBJenis->currentText() + QStringLiteral(" ")
+               + period;
     case Choice::Bank:
         return QStringLiteral("Laporan Pembayaran Melalui Bank ") + period;
     case Choice::Semua:

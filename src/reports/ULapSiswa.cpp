@@ -29,12 +29,13 @@ const QString StillActiveInClass =
     QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Qmutasi a WHERE a.Noinduk = q.Noinduk AND a.TahunAjaran = :thn "
                    "AND a.kelas = :kelas AND a.flagaktif = true)");
 
-} // namespace
+}  // namespace
 
 TFrmLapSiswa::TFrmLapSiswa(QWidget *parent)
     : QDialog(parent), GroupBox2(Named(new QGroupBox(QStringLiteral("Data Siswa")), QStringLiteral("GroupBox2"))),
       grData(Named(new QTableView, QStringLiteral("grData"))), lbjml(Named(new QLabel, QStringLiteral("lbjml"))),
-      CBTahun(Named(new QComboBox, QStringLiteral("CBTahun"))), Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
+      CBTahun(Named(new QComboBox, QStringLiteral("CBTahun"))),
+      Cbkelas(Named(new QComboBox, QStringLiteral("Cbkelas"))),
       GroupBox1(Named(new QGroupBox(QStringLiteral("Pilihan Cetak")), QStringLiteral("GroupBox1"))),
       CBAktif(Named(new QComboBox, QStringLiteral("CBAktif"))),
       BtnRefresh(MakeButton(QStringLiteral("BtnRefresh"), QStringLiteral("Refresh"))),
@@ -78,8 +79,8 @@ TFrmLapSiswa::TFrmLapSiswa(QWidget *parent)
     content->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(new HeaderPanel(QStringLiteral("Lap. Siswa"),
-                                      QStringLiteral("Menu ini digunakan untuk mencetak data siswa")));
+    layout->addWidget(
+        new HeaderPanel(QStringLiteral("Lap. Siswa"), QStringLiteral("Menu ini digunakan untuk mencetak data siswa")));
     layout->addLayout(content, 1);
     resize(800, 520);
 
@@ -140,10 +141,11 @@ void TFrmLapSiswa::LoadStudents()
 
 QString TFrmLapSiswa::ReportHeading() const
 {
-    const QString classPart = CBAktif->currentText() == Aktif ? QStringLiteral("KELAS ") + Cbkelas->currentText()
-                                                              : QStringLiteral("NON AKTIF KELAS ") + Cbkelas->currentText();
-    return QStringLiteral("LAPORAN SISWA ") + classPart + QLatin1Char('\n') + QStringLiteral("TAHUN AJARAN ") +
-           CBTahun->currentText();
+    const QString classPart = CBAktif->currentText() == Aktif
+                                  ? QStringLiteral("KELAS ") + Cbkelas->currentText()
+                                  : QStringLiteral("NON AKTIF KELAS ") + Cbkelas->currentText();
+    return QStringLiteral("LAPORAN SISWA ") + classPart + QLatin1Char('\n') + QStringLiteral("TAHUN AJARAN ")
+           + CBTahun->currentText();
 }
 
 void TFrmLapSiswa::BtnRefreshClick()

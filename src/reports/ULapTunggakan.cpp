@@ -28,7 +28,7 @@ QRadioButton *Radio(const QString &name, const QString &caption)
     return Named(new QRadioButton(caption), name);
 }
 
-} // namespace
+}  // namespace
 
 TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
     : QDialog(parent), GroupBox1(Named(new QGroupBox(QStringLiteral("Pilihan Cetak")), QStringLiteral("GroupBox1"))),
@@ -36,14 +36,17 @@ TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
       RBPerkelas(Radio(QStringLiteral("RBPerkelas"), QStringLiteral("Perkelas"))),
       RBPeritem(Radio(QStringLiteral("RBPeritem"), QStringLiteral("Per Item"))),
       RBPerTahun(Radio(QStringLiteral("RBPerTahun"), QStringLiteral("Per Tahun"))),
-      GroupBox4(Named(new QGroupBox, QStringLiteral("GroupBox4"))), CBTahun(Named(new QComboBox, QStringLiteral("CBTahun"))),
-      CBKelas(Named(new QComboBox, QStringLiteral("CBKelas"))), CBJenis(Named(new QComboBox, QStringLiteral("CBJenis"))),
-      CBItem(Named(new QComboBox, QStringLiteral("CBItem"))),
+      GroupBox4(Named(new QGroupBox, QStringLiteral("GroupBox4"))),
+      CBTahun(Named(new QComboBox, QStringLiteral("CBTahun"))),
+      CBKelas(Named(new QComboBox, QStringLiteral("CBKelas"))),
+      CBJenis(Named(new QComboBox, QStringLiteral("CBJenis"))), CBItem(Named(new QComboBox, QStringLiteral("CBItem"))),
       BtnRefresh(MakeButton(QStringLiteral("BtnRefresh"), QStringLiteral("Refresh"))),
-      GroupBox5(Named(new QGroupBox(QStringLiteral("Cari Data Siswa Menggunakan Nama  ")), QStringLiteral("GroupBox5"))),
+      GroupBox5(
+          Named(new QGroupBox(QStringLiteral("Cari Data Siswa Menggunakan Nama  ")), QStringLiteral("GroupBox5"))),
       eSearch(Named(new QLineEdit, QStringLiteral("eSearch"))),
       GroupBox2(Named(new QGroupBox(QStringLiteral("Data Tunggakan Pembayaran Siswa")), QStringLiteral("GroupBox2"))),
-      GridPembayaran(Named(new QTableView, QStringLiteral("GridPembayaran"))), lbjml(Named(new QLabel, QStringLiteral("lbjml"))),
+      GridPembayaran(Named(new QTableView, QStringLiteral("GridPembayaran"))),
+      lbjml(Named(new QLabel, QStringLiteral("lbjml"))),
       GroupBox3(Named(new QGroupBox(QStringLiteral(" Cetak Tagihan Siswa ")), QStringLiteral("GroupBox3"))),
       BtnSurat(MakeButton(QStringLiteral("BtnSurat"), QStringLiteral("Cetak Surat Tagihan"))),
       BitBtn1(MakeButton(QStringLiteral("BitBtn1"), QStringLiteral("Cetak"), 90)),
@@ -51,8 +54,8 @@ TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmLapTunggakan"));
     setWindowTitle(QStringLiteral("Lap. Tunggakan Siswa"));
-    CBJenis->addItems({Bills::Text(Bills::Kind::Monthly), Bills::Text(Bills::Kind::Installment),
-                       Bills::Text(Bills::Kind::OneOff)});
+    CBJenis->addItems(
+        {Bills::Text(Bills::Kind::Monthly), Bills::Text(Bills::Kind::Installment), Bills::Text(Bills::Kind::OneOff)});
     RBSemua->setChecked(true);
     auto *choices = new QButtonGroup(this);
     auto *radios = new QVBoxLayout(GroupBox1);
@@ -215,9 +218,11 @@ void TFrmLapTunggakan::WriteArrearsStatement(DataSet &q, const ArrearsFilter &fi
     if (!filter.student.isEmpty())
         q.Add(QStringLiteral("AND Noinduk = :no"));
     if (choice == Choice::Perkelas)
-        q.Add(QStringLiteral("AND kelas = :kelas AND ") + ActiveYearLookup::BillCondition(QStringLiteral("BillingTahunAjaran")));
+        q.Add(QStringLiteral("AND kelas = :kelas AND ")
+              + ActiveYearLookup::BillCondition(QStringLiteral("BillingTahunAjaran")));
     if (!filter.forLetters && choice == Choice::PerItem)
-        q.Add(MonthlyChosen() ? QStringLiteral("AND NamaBilling = :item") : QStringLiteral("AND itemPembayaran = :item"));
+        q.Add(MonthlyChosen() ? QStringLiteral("AND NamaBilling = :item")
+                              : QStringLiteral("AND itemPembayaran = :item"));
     if (!filter.forLetters && choice == Choice::PerTahun)
         q.Add(QStringLiteral("AND BillingTahunAjaran = :thn"));
     if (filter.forLetters || choice == Choice::Perkelas)
@@ -331,7 +336,7 @@ void TFrmLapTunggakan::BtnSuratClick()
         const bool oneStudent = !LetterStudentNo.isEmpty();
         OpenArrears({eSearch->text(), LetterStudentNo, true});
         DMReport->ShowReport(Chosen() == Choice::Semua && oneStudent ? QStringLiteral("SuratTagihan")
-                                                                      : QStringLiteral("RTagihanPersiswa"));
+                                                                     : QStringLiteral("RTagihanPersiswa"));
         if (Chosen() == Choice::Semua)
             RefreshArrears();
     });

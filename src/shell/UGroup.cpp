@@ -26,11 +26,12 @@ bool IsAdministrator(const QString &group)
 {
     return group.compare(Administrator, Qt::CaseInsensitive) == 0;
 }
-} // namespace
+}  // namespace
 
 TFrmGroup::TFrmGroup(QWidget *parent)
     : QDialog(parent), gbinfo(Named(new QGroupBox(QStringLiteral("Input Data Group")), QStringLiteral("gbinfo"))),
-      Egroup(Named(new QLineEdit, QStringLiteral("Egroup"))), Eketerangan(Named(new QLineEdit, QStringLiteral("Eketerangan"))),
+      Egroup(Named(new QLineEdit, QStringLiteral("Egroup"))),
+      Eketerangan(Named(new QLineEdit, QStringLiteral("Eketerangan"))),
       LblJumlah(Named(new QLabel, QStringLiteral("LblJumlah"))),
       BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
       BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
@@ -38,7 +39,8 @@ TFrmGroup::TFrmGroup(QWidget *parent)
       BtnTambah(MakeButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
       BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
       GbHak(Named(new QGroupBox(QStringLiteral("Hak Akses")), QStringLiteral("GbHak"))),
-      CbGroup(Named(new QComboBox, QStringLiteral("CbGroup"))), lblMenu(Named(new QLabel(QStringLiteral("Jumlah Menu :")), QStringLiteral("lblMenu"))),
+      CbGroup(Named(new QComboBox, QStringLiteral("CbGroup"))),
+      lblMenu(Named(new QLabel(QStringLiteral("Jumlah Menu :")), QStringLiteral("lblMenu"))),
       CLBMenu(Named(new QListWidget, QStringLiteral("CLBMenu"))),
       BtnMenu(MakeButton(QStringLiteral("BtnMenu"), QStringLiteral("Tampilkan Menu"))),
       BtnHak(MakeButton(QStringLiteral("BtnHak"), QStringLiteral("Simpan Hak Akses"))),
@@ -62,7 +64,8 @@ TFrmGroup::TFrmGroup(QWidget *parent)
     entry->addLayout(entryButtons);
 
     BindGrid(grDataR, &DM->AGroup,
-             {{QString(), QStringLiteral("No"), 40}, {QStringLiteral("dgroup"), QStringLiteral("Group"), 140},
+             {{QString(), QStringLiteral("No"), 40},
+              {QStringLiteral("dgroup"), QStringLiteral("Group"), 140},
               {QStringLiteral("Keterangan"), QStringLiteral("Keterangan"), 180}});
     auto *groupButtons = new QVBoxLayout;
     groupButtons->addWidget(BtnTambah);
@@ -95,9 +98,10 @@ TFrmGroup::TFrmGroup(QWidget *parent)
     bottom->addWidget(BtnKeluar);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(new HeaderPanel(QStringLiteral("Form Group Akses"),
-                                      QStringLiteral("Form ini digunakan untuk membuat GROUP dan hak akses pada masing - "
-                                                     "masing GROUP")));
+    layout->addWidget(
+        new HeaderPanel(QStringLiteral("Form Group Akses"),
+                        QStringLiteral("Form ini digunakan untuk membuat GROUP dan hak akses pada masing - "
+                                       "masing GROUP")));
     auto *content = new QVBoxLayout;
     content->setContentsMargins(10, 4, 10, 0);
     content->addLayout(body, 1);
@@ -248,7 +252,8 @@ WriteOutcome TFrmGroup::InsertGroup()
         insert.Clear();
         insert.Add(QStringLiteral("INSERT INTO tblGroup (dgroup, Keterangan)"));
         insert.Add(QStringLiteral("VALUES (:dgroup,:Keterangan)"));
-        insert.ParamByName(QStringLiteral("dgroup"), group).ParamByName(QStringLiteral("Keterangan"), Eketerangan->text());
+        insert.ParamByName(QStringLiteral("dgroup"), group)
+            .ParamByName(QStringLiteral("Keterangan"), Eketerangan->text());
         insert.ExecSQL();
         GenerateMenuRows(group);
         transaction.Commit();
@@ -265,7 +270,8 @@ WriteOutcome TFrmGroup::RenameGroup()
     const WriteOutcome outcome = TryWrite([&] {
         TransactionGuard transaction(DM->Koneksi());
         DataSet &update = DM->Aupdate;
-        const QStringList statements = {QStringLiteral("UPDATE tblgroup SET dgroup=:new, Keterangan=:ket WHERE dgroup=:old"),
+        const QStringList statements = {QStringLiteral(
+                                            "UPDATE tblgroup SET dgroup=:new, Keterangan=:ket WHERE dgroup=:old"),
                                         QStringLiteral("UPDATE tblmenu SET dgroup=:new WHERE dgroup=:old"),
                                         QStringLiteral("UPDATE tbluser SET dgroup=:new WHERE dgroup=:old")};
         for (const QString &statement : statements) {
@@ -290,7 +296,8 @@ void TFrmGroup::GenerateMenuRows(const QString &group)
         insert.Add(QStringLiteral("INSERT INTO tblmenu (dgroup,menucaption,menutag,menulevel)"));
         insert.Add(QStringLiteral("VALUES (:id,:mc,:tag,:level)"));
         insert.ParamByName(QStringLiteral("id"), group)
-            .ParamByName(QStringLiteral("mc"), QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption))
+            .ParamByName(QStringLiteral("mc"),
+                         QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption))
             .ParamByName(QStringLiteral("tag"), item.tag)
             .ParamByName(QStringLiteral("level"), item.level);
         insert.ExecSQL();

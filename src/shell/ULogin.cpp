@@ -33,7 +33,7 @@ bool IsEnter(const QEvent *event)
     const int key = static_cast<const QKeyEvent *>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
-} // namespace
+}  // namespace
 
 void UseHashMask(QLineEdit *edit)
 {
@@ -65,7 +65,8 @@ TFrmLogin::TFrmLogin(QWidget *parent)
     buttons->addWidget(BtnBatal);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeaderPanel(QStringLiteral("LOGIN"), QStringLiteral("Form ini digunakan untuk LOGIN ke Program")));
+    layout->addWidget(
+        new HeaderPanel(QStringLiteral("LOGIN"), QStringLiteral("Form ini digunakan untuk LOGIN ke Program")));
     layout->addLayout(fields);
     layout->addLayout(buttons);
     ELogin->setMinimumWidth(220);

@@ -79,7 +79,7 @@ int TagOf(const QObject *control)
     return control->property(TagProperty).toInt();
 }
 
-} // namespace
+}  // namespace
 
 TFrmMain::TFrmMain(QWidget *parent)
     : QMainWindow(parent), MenuBar(new QTabWidget), Timer1(new QTimer(this)), Image1(new QLabel)
@@ -274,12 +274,12 @@ void TFrmMain::ApplyMenuRights()
     for (rights.First(); !rights.Eof(); rights.Next()) {
         const int tag = rights.FieldByName(QStringLiteral("menutag")).AsInteger();
         const bool allowed = rights.FieldByName(QStringLiteral("flag")).AsBoolean();
-        const auto item = std::find_if(menuItems_.begin(), menuItems_.end(),
-                                       [tag](const QAction *a) { return TagOf(a) == tag; });
+        const auto item =
+            std::find_if(menuItems_.begin(), menuItems_.end(), [tag](const QAction *a) { return TagOf(a) == tag; });
         if (item != menuItems_.end())
             (*item)->setVisible(allowed);
-        const auto button = std::find_if(buttons_.begin(), buttons_.end(),
-                                         [tag](const QAbstractButton *b) { return TagOf(b) == tag; });
+        const auto button =
+            std::find_if(buttons_.begin(), buttons_.end(), [tag](const QAbstractButton *b) { return TagOf(b) == tag; });
         if (button != buttons_.end())
             (*button)->setEnabled(allowed);
     }
@@ -343,8 +343,9 @@ void TFrmMain::Login1Click()
         SetLoginCaptions(QStringLiteral("Logout"));
         ApplyMenuRights();
         const DataSet &login = DM->ATampil;
-        StatusPanel(2)->setText(QStringLiteral("  User Aktif  : ") + login.FieldByName(QStringLiteral("duser")).AsString()
-                                + QStringLiteral("/") + login.FieldByName(QStringLiteral("NamaLengkap")).AsString());
+        StatusPanel(2)->setText(QStringLiteral("  User Aktif  : ")
+                                + login.FieldByName(QStringLiteral("duser")).AsString() + QStringLiteral("/")
+                                + login.FieldByName(QStringLiteral("NamaLengkap")).AsString());
         StatusPanel(3)->setText(QStringLiteral("  GROUP Aktif  : ")
                                 + login.FieldByName(QStringLiteral("dgroup")).AsString());
         DM->LoginFullName = login.FieldByName(QStringLiteral("NamaLengkap")).AsString();
@@ -378,8 +379,9 @@ void TFrmMain::SpeedButton16Click()
 
 void TFrmMain::Timer1Timer()
 {
-    StatusPanel(0)->setText(QStringLiteral("     ")
-                            + QLocale().toString(Clock::Instance().Now(), QStringLiteral("dddd, dd-MM-yyyy  hh:mm:ss")));
+    StatusPanel(0)->setText(
+        QStringLiteral("     ")
+        + QLocale().toString(Clock::Instance().Now(), QStringLiteral("dddd, dd-MM-yyyy  hh:mm:ss")));
 }
 
 // A menu item works only while it and its menu are shown: hidden items are the

@@ -26,8 +26,10 @@ TFrmUser::TFrmUser(QWidget *parent)
       Ecari(Named(new QLineEdit, QStringLiteral("Ecari"))), grDataR(Named(new QTableView, QStringLiteral("grDataR"))),
       gbinfo(Named(new QGroupBox(QStringLiteral("Input Data Group")), QStringLiteral("gbinfo"))),
       CbGroup(Named(new QComboBox, QStringLiteral("CbGroup"))), ENama(Named(new QLineEdit, QStringLiteral("ENama"))),
-      Euser(Named(new QLineEdit, QStringLiteral("Euser"))), Epassword(Named(new QLineEdit, QStringLiteral("Epassword"))),
-      Eulang(Named(new QLineEdit, QStringLiteral("Eulang"))), BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
+      Euser(Named(new QLineEdit, QStringLiteral("Euser"))),
+      Epassword(Named(new QLineEdit, QStringLiteral("Epassword"))),
+      Eulang(Named(new QLineEdit, QStringLiteral("Eulang"))),
+      BtnSimpan(MakeButton(QStringLiteral("BtnSimpan"), QStringLiteral("Simpan"))),
       BtnBatal(MakeButton(QStringLiteral("BtnBatal"), QStringLiteral("Batal"))),
       BtnTambah(MakeButton(QStringLiteral("BtnTambah"), QStringLiteral("Tambah"))),
       BtnUbah(MakeButton(QStringLiteral("BtnUbah"), QStringLiteral("Ubah"))),
@@ -50,7 +52,8 @@ TFrmUser::TFrmUser(QWidget *parent)
     listLayout->addWidget(grDataR);
     listLayout->addWidget(LblJumlah);
     BindGrid(grDataR, &DM->AUser,
-             {{QString(), QStringLiteral("No"), 40}, {QStringLiteral("duser"), QStringLiteral("User"), 110},
+             {{QString(), QStringLiteral("No"), 40},
+              {QStringLiteral("duser"), QStringLiteral("User"), 110},
               {QStringLiteral("NamaLengkap"), QStringLiteral("Nama Lengkap"), 170},
               {QStringLiteral("dgroup"), QStringLiteral("Group"), 110}});
     grDataR->setMinimumWidth(470);
@@ -81,8 +84,9 @@ TFrmUser::TFrmUser(QWidget *parent)
     bottom->addWidget(BtnKeluar);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(new HeaderPanel(QStringLiteral("Form User"),
-                                      QStringLiteral("Form ini digunakan untuk membuat User yang akan menggunakan program")));
+    layout->addWidget(
+        new HeaderPanel(QStringLiteral("Form User"),
+                        QStringLiteral("Form ini digunakan untuk membuat User yang akan menggunakan program")));
     auto *content = new QVBoxLayout;
     content->setContentsMargins(10, 4, 10, 0);
     content->addLayout(body);
@@ -90,9 +94,9 @@ TFrmUser::TFrmUser(QWidget *parent)
     layout->addLayout(content);
     resize(860, 460);
 
-    for (QWidget *control : {static_cast<QWidget *>(ENama), static_cast<QWidget *>(Euser),
-                             static_cast<QWidget *>(Epassword), static_cast<QWidget *>(Eulang),
-                             static_cast<QWidget *>(BtnSimpan)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(ENama), static_cast<QWidget *>(Euser), static_cast<QWidget *>(Epassword),
+          static_cast<QWidget *>(Eulang), static_cast<QWidget *>(BtnSimpan)})
         MoveFocusOnEnter(control);
     connect(Ecari, &QLineEdit::textChanged, this, Guarded(this, &TFrmUser::LoadUsers));
     connect(grDataR, &QTableView::clicked, this,

@@ -38,7 +38,7 @@ void DrawEmblem(QPainter &p, const QRectF &box, const QColor &ink)
     p.restore();
 }
 
-} // namespace
+}  // namespace
 
 QPixmap Artwork::Splash(const QSize &size)
 {

@@ -47,7 +47,7 @@ const bool windowNamed = [] {
 
 // Qt's own file dialog rather than the desktop's, so that it speaks the program's Indonesian.
 const QFileDialog::Options FileDialogOptions = QFileDialog::DontUseNativeDialog;
-} // namespace
+}  // namespace
 
 Dialogs &Dialogs::Instance()
 {

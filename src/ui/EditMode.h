@@ -14,7 +14,7 @@ public:
     enum Mode { View, Add, Edit };
 
     // The window publishes its mode as the property "editMode" ("view", "add", "edit").
-    explicit EditMode(QWidget *window) : window_(window) {}
+    explicit EditMode(QWidget *window) : window_(window) { }
 
     // Controls enabled while adding or editing, and those enabled in view mode.
     void SetEntryControls(const QList<QWidget *> &controls) { entry_ = controls; }

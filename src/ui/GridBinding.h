@@ -72,7 +72,6 @@ void FillCombo(QComboBox *combo, DataSet &rows, const QString &field);
 // Fills a drop-down list with every class, by level and then name, read through the query given.
 void FillClassCombo(QComboBox *combo, DataSet &query);
 
-
 // Binds a grid to a data set: the columns and titles, the common painting, and
 // the grid's current row and the data set's current record kept the same both ways.
 GridModel *BindGrid(QTableView *grid, DataSet *dataSet, const QList<GridColumn> &columns);

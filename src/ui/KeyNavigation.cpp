@@ -109,7 +109,7 @@ QStyle *ButtonStyle()
     return style;
 }
 
-} // namespace
+}  // namespace
 
 void MoveFocusOnEnter(QWidget *control)
 {

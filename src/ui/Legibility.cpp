@@ -20,7 +20,7 @@ double Luminance(const QColor &colour)
 
 const QColor DisabledText(0x4a, 0x4a, 0x4a);
 
-} // namespace
+}  // namespace
 
 void Legibility::UseLegibleDisabledText()
 {

@@ -10,7 +10,7 @@ class QProgressBar;
 class RunProgress
 {
 public:
-    explicit RunProgress(QProgressBar *bar) : bar_(bar) {}
+    explicit RunProgress(QProgressBar *bar) : bar_(bar) { }
 
     void Begin(int total);
     void Step(int done);

@@ -26,19 +26,19 @@ QPushButton *MoveButton(const QString &name, const QString &caption)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TwoListPicker::TwoListPicker(const Desk &desk, const Queries &queries, const QString &listColumns,
                              const QList<GridColumn> &gridColumns, QWidget *parent)
     : QWidget(parent), eSearch(Named(new QLineEdit, QStringLiteral("eSearch"))),
-      eSearchr(Named(new QLineEdit, QStringLiteral("eSearchr"))), grData(Named(new QTableView, QStringLiteral("grData"))),
+      eSearchr(Named(new QLineEdit, QStringLiteral("eSearchr"))),
+      grData(Named(new QTableView, QStringLiteral("grData"))),
       DBGrid1(Named(new QTableView, QStringLiteral("DBGrid1"))), lblLeft(Named(new QLabel, QStringLiteral("lblLeft"))),
       lblRight(Named(new QLabel, QStringLiteral("lblRight"))),
       btnleft(MoveButton(QStringLiteral("btnleft"), QStringLiteral(">"))),
       btnleftall(MoveButton(QStringLiteral("btnleftall"), QStringLiteral(">>"))),
       btnright(MoveButton(QStringLiteral("btnright"), QStringLiteral("<"))),
-      btnrightall(MoveButton(QStringLiteral("btnrightall"), QStringLiteral("<<"))), desk_(desk),
-      queries_(queries),
+      btnrightall(MoveButton(QStringLiteral("btnrightall"), QStringLiteral("<<"))), desk_(desk), queries_(queries),
       listColumns_(listColumns)
 {
     BindGrid(grData, queries_.left, gridColumns);

@@ -25,7 +25,7 @@ QChar TypedKey(const QKeyEvent *event)
         return QChar();
     return event->text().at(0);
 }
-} // namespace
+}  // namespace
 
 TApEdit::TApEdit(QWidget *parent) : QLineEdit(parent)
 {

@@ -33,8 +33,7 @@ private:
     }
 
     static Outcome Run(const QStringList &arguments, const QProcessEnvironment &environment,
-                       const QByteArray &input = QByteArray(), const QString &folder = QString(),
-                       int timeoutMs = 60000)
+                       const QByteArray &input = QByteArray(), const QString &folder = QString(), int timeoutMs = 60000)
     {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -51,7 +50,8 @@ private:
         return outcome;
     }
 
-    static int Create(const QStringList &arguments, const QByteArray &password = QByteArray(), QString *output = nullptr)
+    static int Create(const QStringList &arguments, const QByteArray &password = QByteArray(),
+                      QString *output = nullptr)
     {
         const Outcome outcome = Run(arguments, Headless(password));
         if (output)
@@ -82,15 +82,21 @@ private:
         QStringList contents;
         for (const char *table : {"tblidentitas", "tbltahunajaran", "tblkelas", "tblsiswa", "tblmutasi",
                                   "tblJenisPembayaran", "tblbilling", "tblBank", "tblgroup", "tbluser", "tblmenu"})
-            contents << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(
-                Count(dm, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))));
+            contents << QStringLiteral("%1 %2")
+                            .arg(QLatin1String(table))
+                            .arg(Count(dm, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))));
         for (const char *money : {"BesarPembayaran", "jumlahBayar", "Diskon"})
-            contents << QStringLiteral("%1 %2").arg(QLatin1String(money)).arg(
-                Count(dm, QStringLiteral("SELECT SUM(%1) FROM tblbilling").arg(QLatin1String(money))));
-        contents << QStringLiteral("lunas %1").arg(
-            Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE StatusBilling='LUNAS' AND Posting=false")));
-        contents << QStringLiteral("aktif %1").arg(
-            Count(dm, QStringLiteral("SELECT COUNT(*) FROM Qmutasi WHERE flagaktif=true AND Aktif=true")));
+            contents << QStringLiteral("%1 %2")
+                            .arg(QLatin1String(money))
+                            .arg(Count(dm, QStringLiteral("SELECT SUM(%1) FROM tblbilling").arg(QLatin1String(money))));
+        contents
+            << QStringLiteral("lunas %1")
+                   .arg(
+                       Count(dm, QStringLiteral(
+                                     "SELECT COUNT(*) FROM tblbilling WHERE StatusBilling='LUNAS' AND Posting=false")));
+        contents << QStringLiteral("aktif %1")
+                        .arg(Count(dm,
+                                   QStringLiteral("SELECT COUNT(*) FROM Qmutasi WHERE flagaktif=true AND Aktif=true")));
         contents << QStringLiteral("login %1").arg(LogsIn(dm, QStringLiteral("admin")));
         return contents;
     }
@@ -111,23 +117,25 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("--create-database <PATH>");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("--create-database <PATH>");
         QTest::newRow("short help names the program")
             << QStringList{QStringLiteral("-h")} << 0 << QStringLiteral("Usage: dorvana [options]");
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("Dorvana 6.1");
         QTest::newRow("Qt's own option let through")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--version")} << 0
             << QStringLiteral("Dorvana 6.1");
-        QTest::newRow("unknown option")
-            << QStringList{QStringLiteral("--bogus")} << 1 << QStringLiteral("Pilihan tidak dikenal: 'bogus'");
-        QTest::newRow("hint after a mistake") << QStringList{QStringLiteral("--bogus")} << 1 << QStringLiteral("--help");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 1
+                                        << QStringLiteral("Pilihan tidak dikenal: 'bogus'");
+        QTest::newRow("hint after a mistake")
+            << QStringList{QStringLiteral("--bogus")} << 1 << QStringLiteral("--help");
         QTest::newRow("unknown option beside help")
             << QStringList{QStringLiteral("--help"), QStringLiteral("--bogus")} << 1 << QStringLiteral("bogus");
-        QTest::newRow("path missing")
-            << QStringList{QStringLiteral("--create-database")} << 1 << QStringLiteral("create-database");
+        QTest::newRow("path missing") << QStringList{QStringLiteral("--create-database")} << 1
+                                      << QStringLiteral("create-database");
         QTest::newRow("demo alone") << QStringList{QStringLiteral("--demo")} << 1 << QStringLiteral("--demo");
-        QTest::newRow("stray argument")
-            << QStringList{QStringLiteral("sekolah.db")} << 1 << QStringLiteral("Argumen tidak dikenal: 'sekolah.db'");
+        QTest::newRow("stray argument") << QStringList{QStringLiteral("sekolah.db")} << 1
+                                        << QStringLiteral("Argumen tidak dikenal: 'sekolah.db'");
     }
 
     void answersOptionsWithoutADisplay()
@@ -151,7 +159,8 @@ private slots:
         TDM dm;
         QVERIFY(dm.ConnectDatabase(path));
         QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblsiswa")), 0);
-        QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblmenu WHERE dgroup='Administrator' AND flag=true")), 32);
+        QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tblmenu WHERE dgroup='Administrator' AND flag=true")),
+                 32);
         QVERIFY(LogsIn(dm, QStringLiteral("Rahasia-2026")));
         QVERIFY(!LogsIn(dm, QStringLiteral("admin")));
     }
@@ -163,7 +172,9 @@ private slots:
         QCOMPARE(Create({QStringLiteral("--create-database"), path, QStringLiteral("--demo")}), 0);
         TDM dm;
         QVERIFY(dm.ConnectDatabase(path));
-        QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM tbltahunajaran WHERE aktif=true AND semester='GANJIL'")), 1);
+        QCOMPARE(Count(dm,
+                       QStringLiteral("SELECT COUNT(*) FROM tbltahunajaran WHERE aktif=true AND semester='GANJIL'")),
+                 1);
         QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(DISTINCT tingkat) FROM tblkelas")), 3);
         QVERIFY(Count(dm, QStringLiteral("SELECT COUNT(*) FROM Qmutasi")) >= 30);
         QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(DISTINCT JenisPembayaran) FROM tblJenisPembayaran")), 3);
@@ -215,8 +226,8 @@ private slots:
         QFile note(dir.filePath(QStringLiteral("catatan.txt")));
         QVERIFY(note.open(QIODevice::WriteOnly));
         note.close();
-        const Outcome outcome = Run({QStringLiteral("--create-database"), path}, Headless("Rahasia-2026"),
-                                    QByteArray(), dir.path());
+        const Outcome outcome =
+            Run({QStringLiteral("--create-database"), path}, Headless("Rahasia-2026"), QByteArray(), dir.path());
         QVERIFY2(outcome.exitedNormally, qPrintable(outcome.output));
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.output.contains(expected), qPrintable(outcome.output));
@@ -228,10 +239,12 @@ private slots:
         QTest::addColumn<QByteArray>("environment");  // null: not set, so the password is typed
         QTest::addColumn<QByteArray>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("typed twice differently") << QByteArray() << QByteArray("Rahasia-1\nRahasia-2\n")
-                                                  << QStringLiteral("tidak sama");
-        QTest::newRow("second line missing") << QByteArray() << QByteArray("Rahasia-1\n") << QStringLiteral("tidak sama");
-        QTest::newRow("typed blank") << QByteArray() << QByteArray(" \t \n \t \n") << QStringLiteral("tidak boleh kosong");
+        QTest::newRow("typed twice differently")
+            << QByteArray() << QByteArray("Rahasia-1\nRahasia-2\n") << QStringLiteral("tidak sama");
+        QTest::newRow("second line missing")
+            << QByteArray() << QByteArray("Rahasia-1\n") << QStringLiteral("tidak sama");
+        QTest::newRow("typed blank") << QByteArray() << QByteArray(" \t \n \t \n")
+                                     << QStringLiteral("tidak boleh kosong");
         QTest::newRow("typed empty") << QByteArray() << QByteArray("\n\n") << QStringLiteral("tidak boleh kosong");
         QTest::newRow("nothing typed") << QByteArray() << QByteArray() << QStringLiteral("tidak boleh kosong");
         QTest::newRow("blank in the environment")
@@ -278,8 +291,8 @@ private slots:
         process.start(QStringLiteral(DORVANA_PROGRAM), arguments);
         QElapsedTimer timer;
         timer.start();
-        while (!QFile::exists(path + QStringLiteral(".part")) && !process.waitForFinished(2) && timer.elapsed() < 60000) {
-        }
+        while (!QFile::exists(path + QStringLiteral(".part")) && !process.waitForFinished(2)
+               && timer.elapsed() < 60000) { }
         QVERIFY2(process.state() == QProcess::Running, "the program ended before its temporary file was seen");
         process.kill();
         QVERIFY(process.waitForFinished(10000));
@@ -300,7 +313,8 @@ void TestApp::copiesADatabaseThereAndBack()
     QTemporaryDir dir;
     const QString demo = dir.filePath(QStringLiteral("demo.db"));
     QCOMPARE(Create({QStringLiteral("--create-database"), demo, QStringLiteral("--demo")}), 0);
-    const QString there = TestWorld::OnServer() ? TestWorld::EmptyServerDatabase() : dir.filePath(QStringLiteral("salinan.db"));
+    const QString there =
+        TestWorld::OnServer() ? TestWorld::EmptyServerDatabase() : dir.filePath(QStringLiteral("salinan.db"));
     const QString back = dir.filePath(QStringLiteral("kembali.db"));
 
     QCOMPARE(Create({QStringLiteral("--copy-database"), demo, there}), 0);
@@ -316,11 +330,15 @@ void TestApp::copyRefusesAndChangesNothing_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("onto an existing file") << "existing file" << "sudah ada";
-    QTest::newRow("from a file of another program") << "foreign source" << "bukan database";
-    QTest::newRow("from a server that does not answer") << "silent server" << "tidak menjawab";
+    QTest::newRow("onto an existing file") << "existing file"
+                                           << "sudah ada";
+    QTest::newRow("from a file of another program") << "foreign source"
+                                                    << "bukan database";
+    QTest::newRow("from a server that does not answer") << "silent server"
+                                                        << "tidak menjawab";
     if (TestWorld::OnServer())
-        QTest::newRow("onto a server database holding tables") << "occupied server" << "tidak kosong";
+        QTest::newRow("onto a server database holding tables") << "occupied server"
+                                                               << "tidak kosong";
 }
 
 void TestApp::copyRefusesAndChangesNothing()

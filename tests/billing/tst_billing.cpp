@@ -72,7 +72,7 @@ School MakeClasses(TestWorld &world)
     return school;
 }
 
-} // namespace
+}  // namespace
 
 void TestBilling::windowIsRegisteredByTag()
 {
@@ -91,13 +91,19 @@ void TestBilling::billingRunsEachKind_data()
 
     const QString tail = QStringLiteral(" BELUM LUNAS 2026-12-12 2026/2027");
     QTest::newRow("monthly; a count left in the hidden field is ignored")
-        << "BULANAN" << "DANA SPP" << "5"
-        << QStringList{"1001 JULI JULI-DANA SPP 150000 -" + tail, "1002 JULI JULI-DANA SPP 150000 -" + tail};
-    QTest::newRow("occasional") << "INSIDENTIL" << "SERAGAM" << ""
+        << "BULANAN"
+        << "DANA SPP"
+        << "5" << QStringList{"1001 JULI JULI-DANA SPP 150000 -" + tail, "1002 JULI JULI-DANA SPP 150000 -" + tail};
+    QTest::newRow("occasional") << "INSIDENTIL"
+                                << "SERAGAM"
+                                << ""
                                 << QStringList{"1001 SERAGAM SERAGAM 150000 -" + tail,
                                                "1002 SERAGAM SERAGAM 150000 -" + tail};
-    QTest::newRow("installments") << "ANGSURAN" << "GEDUNG" << "3"
-                                  << QStringList{"1001 GEDUNG GEDUNG 150000 3" + tail, "1002 GEDUNG GEDUNG 150000 3" + tail};
+    QTest::newRow("installments") << "ANGSURAN"
+                                  << "GEDUNG"
+                                  << "3"
+                                  << QStringList{"1001 GEDUNG GEDUNG 150000 3" + tail,
+                                                 "1002 GEDUNG GEDUNG 150000 3" + tail};
 }
 
 void TestBilling::billingRunsEachKind()
@@ -172,8 +178,8 @@ void TestBilling::billingCountsAStudentOncePerYearWhateverThePlacement()
     const QString ask = Ask("100.000", 1);
     QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{ask, Done(1, 0), ask, Done(0, 1), ask, Done(0, 1)}));
     QCOMPARE(BillRows(world), (QStringList{"2001 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
-                                        "2001 JULI JULI-SPP 100000 - BELUM LUNAS 2026-12-12 2027/2028",
-                                        "2002 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2027/2028"}));
+                                           "2001 JULI JULI-SPP 100000 - BELUM LUNAS 2026-12-12 2027/2028",
+                                           "2002 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2027/2028"}));
 }
 
 void TestBilling::billingRefusesIncompleteOrders_data()
@@ -187,7 +193,8 @@ void TestBilling::billingRefusesIncompleteOrders_data()
         << "DELETE FROM tblJenisPembayaran WHERE JenisPembayaran = 'ANGSURAN'"
         << QStringList{"CBJenis=ANGSURAN", "ELamaAngsuran=3"} << "" << QStringList{Incomplete};
     QTest::newRow("the item was moved to another kind")
-        << "" << QStringList() << "UPDATE tblJenisPembayaran SET JenisPembayaran = 'INSIDENTIL' WHERE itemPembayaran = 'SPP'"
+        << "" << QStringList()
+        << "UPDATE tblJenisPembayaran SET JenisPembayaran = 'INSIDENTIL' WHERE itemPembayaran = 'SPP'"
         << QStringList{Incomplete};
     QTest::newRow("no active year") << "" << QStringList() << "UPDATE tbltahunajaran SET Aktif = false"
                                     << QStringList{Incomplete};
@@ -196,15 +203,15 @@ void TestBilling::billingRefusesIncompleteOrders_data()
     QTest::newRow("no count") << "" << QStringList{"CBJenis=ANGSURAN"} << "" << QStringList{Incomplete};
     QTest::newRow("a count of 0") << "" << QStringList{"CBJenis=ANGSURAN", "ELamaAngsuran=0"} << ""
                                   << QStringList{BadCount};
-    QTest::newRow("a count that is not whole") << "" << QStringList{"CBJenis=ANGSURAN", "ELamaAngsuran=1,5"} << ""
-                                               << QStringList{BadCount};
+    QTest::newRow("a count that is not whole")
+        << "" << QStringList{"CBJenis=ANGSURAN", "ELamaAngsuran=1,5"} << "" << QStringList{BadCount};
     QTest::newRow("nobody picked") << "" << QStringList{"btnrightall"} << "" << QStringList{Incomplete};
-    QTest::newRow("an amount with cents") << "" << QStringList{"EBesarPembayaran=1.500.000,50"} << ""
-                                          << QStringList{Refused(MoneyProblem::Fraction)};
+    QTest::newRow("an amount with cents")
+        << "" << QStringList{"EBesarPembayaran=1.500.000,50"} << "" << QStringList{Refused(MoneyProblem::Fraction)};
     QTest::newRow("an amount beyond the largest") << "" << QStringList{"EBesarPembayaran=1.000.000.000.000.000.000"}
                                                   << "" << QStringList{Refused(MoneyProblem::TooLarge)};
-    QTest::newRow("letters in the amount") << "" << QStringList{"EBesarPembayaran=15O.000"} << ""
-                                           << QStringList{Refused(MoneyProblem::NotANumber)};
+    QTest::newRow("letters in the amount")
+        << "" << QStringList{"EBesarPembayaran=15O.000"} << "" << QStringList{Refused(MoneyProblem::NotANumber)};
     QTest::newRow("a negative amount") << "" << QStringList{"EBesarPembayaran=-150.000"} << ""
                                        << QStringList{Refused(MoneyProblem::Negative)};
     QTest::newRow("answered No") << "" << QStringList{"answer no"} << "" << QStringList{Ask("150.000", 3)};
@@ -253,7 +260,8 @@ void TestBilling::billingFailureLeavesNoBillOfTheRun()
     TestWorld world;
     const School school = MakeSchool(world);
     AddStudentIn(world, QStringLiteral("1001"), QStringLiteral("Adi"), school.viiA, school.ganjil);
-    const QString budi = AddStudentIn(world, QStringLiteral("1002"), QStringLiteral("Budi"), school.viiA, school.ganjil);
+    const QString budi =
+        AddStudentIn(world, QStringLiteral("1002"), QStringLiteral("Budi"), school.viiA, school.ganjil);
     AddStudentIn(world, QStringLiteral("1003"), QStringLiteral("Citra"), school.viiA, school.ganjil);
     TFrmBilling window;
     ShowActive(&window);

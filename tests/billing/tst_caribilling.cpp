@@ -26,9 +26,11 @@ void MakeDebtors(TestWorld &world)
     const QString adi = AddStudentIn(world, QStringLiteral("1001"), QStringLiteral("Adi"), school.viiA, school.ganjil);
     AddBillRow(world, {school.spp, adi, "JULI", "JULI-SPP"});
     AddBillRow(world, {school.spp, adi, "AGUSTUS", "AGUSTUS-SPP", "2026/2027", "LUNAS", 150000});
-    const QString budi = AddStudentIn(world, QStringLiteral("1002"), QStringLiteral("Budi"), school.viiA, school.ganjil);
+    const QString budi =
+        AddStudentIn(world, QStringLiteral("1002"), QStringLiteral("Budi"), school.viiA, school.ganjil);
     AddBillRow(world, {school.spp, budi, "JULI", "JULI-SPP", "2026/2027", "LUNAS", 150000});
-    const QString citra = AddStudentIn(world, QStringLiteral("1003"), QStringLiteral("Citra"), school.viiB, school.ganjil);
+    const QString citra =
+        AddStudentIn(world, QStringLiteral("1003"), QStringLiteral("Citra"), school.viiB, school.ganjil);
     AddBillRow(world, {school.seragam, citra, "SERAGAM", "SERAGAM"});
     const QString dewiBefore =
         AddStudentIn(world, QStringLiteral("1004"), QStringLiteral("Dewi"), school.viiA, school.lastYear);
@@ -50,7 +52,7 @@ QStringList Rows(QWidget *dialog)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 void TestBilling::searchListsStudentsWithOpenBills_data()
 {
@@ -58,12 +60,18 @@ void TestBilling::searchListsStudentsWithOpenBills_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("listed");
 
-    QTest::newRow("every class") << "SEMUA" << ""
-                                 << QStringList{"Adi|1001|VII-A", "Citra|1003|VII-B", "Dewi|1004|VII-A", "Dewi|1004|VII-B"};
-    QTest::newRow("one class") << "VII-A" << "" << QStringList{"Adi|1001|VII-A", "Dewi|1004|VII-A"};
-    QTest::newRow("a class and a name") << "VII-B" << "dew" << QStringList{"Dewi|1004|VII-B"};
-    QTest::newRow("a name in every class") << "SEMUA" << "tr" << QStringList{"Citra|1003|VII-B"};
-    QTest::newRow("a student who paid everything") << "SEMUA" << "bud" << QStringList();
+    QTest::newRow("every class") << "SEMUA"
+                                 << ""
+                                 << QStringList{"Adi|1001|VII-A", "Citra|1003|VII-B", "Dewi|1004|VII-A",
+                                                "Dewi|1004|VII-B"};
+    QTest::newRow("one class") << "VII-A"
+                               << "" << QStringList{"Adi|1001|VII-A", "Dewi|1004|VII-A"};
+    QTest::newRow("a class and a name") << "VII-B"
+                                        << "dew" << QStringList{"Dewi|1004|VII-B"};
+    QTest::newRow("a name in every class") << "SEMUA"
+                                           << "tr" << QStringList{"Citra|1003|VII-B"};
+    QTest::newRow("a student who paid everything") << "SEMUA"
+                                                   << "bud" << QStringList();
 }
 
 void TestBilling::searchListsStudentsWithOpenBills()

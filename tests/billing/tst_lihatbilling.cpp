@@ -13,7 +13,8 @@
 
 namespace {
 
-const QString AskDelete = QStringLiteral("confirm: Apakah Anda Yakin akan Menghapus Billing ?\n\n%1 billing yang tampil akan dihapus.");
+const QString AskDelete =
+    QStringLiteral("confirm: Apakah Anda Yakin akan Menghapus Billing ?\n\n%1 billing yang tampil akan dihapus.");
 
 // The rows of the viewer's grid, from the name to the amount, as "Nama|Rincian|NamaBilling|Keterangan|Besar".
 QStringList Rows(TFrmLihatBilling &viewer)
@@ -29,7 +30,7 @@ QStringList Rows(TFrmLihatBilling &viewer)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 void TestBilling::viewerListsOneItemOfTheYear_data()
 {
@@ -48,8 +49,8 @@ void TestBilling::viewerListsOneItemOfTheYear_data()
                                    << QStringList{"Dewi|SPP|JULI|JULI-SPP|150.000"};
     QTest::newRow("a name searched") << QStringList{"CBRincian=SPP", "CBBulan=JULI", "ECari=ad"}
                                      << QStringList{"Adi|SPP|JULI|JULI-SPP|150.000"};
-    QTest::newRow("a paid bill is never listed") << QStringList{"CBRincian=SPP", "CBBulan=JULI", "ECari=bud"}
-                                                 << QStringList();
+    QTest::newRow("a paid bill is never listed")
+        << QStringList{"CBRincian=SPP", "CBBulan=JULI", "ECari=bud"} << QStringList();
 }
 
 void TestBilling::viewerListsOneItemOfTheYear()
@@ -60,9 +61,12 @@ void TestBilling::viewerListsOneItemOfTheYear()
     TestWorld world;
     const School school = MakeSchool(world);
     const QString adi = AddStudentIn(world, QStringLiteral("1001"), QStringLiteral("Adi"), school.viiA, school.ganjil);
-    const QString budi = AddStudentIn(world, QStringLiteral("1002"), QStringLiteral("Budi"), school.viiA, school.ganjil);
-    const QString citra = AddStudentIn(world, QStringLiteral("1003"), QStringLiteral("Citra"), school.viiA, school.ganjil);
-    const QString dewi = AddStudentIn(world, QStringLiteral("1004"), QStringLiteral("Dewi"), school.viiB, school.ganjil);
+    const QString budi =
+        AddStudentIn(world, QStringLiteral("1002"), QStringLiteral("Budi"), school.viiA, school.ganjil);
+    const QString citra =
+        AddStudentIn(world, QStringLiteral("1003"), QStringLiteral("Citra"), school.viiA, school.ganjil);
+    const QString dewi =
+        AddStudentIn(world, QStringLiteral("1004"), QStringLiteral("Dewi"), school.viiB, school.ganjil);
     AddBillRow(world, {school.spp, adi, "JULI", "JULI-SPP"});
     AddBillRow(world, {school.danaSpp, adi, "JULI", "JULI-DANA SPP"});
     AddBillRow(world, {school.spp, adi, "AGUSTUS", "AGUSTUS-SPP"});
@@ -89,15 +93,16 @@ void TestBilling::viewerDeletesExactlyTheListedOpenBills()
     const School school = MakeSchool(world);
     QHash<QString, QString> sppJuli;
     for (const auto &[no, name] : {std::pair{"1001", "Adi"}, {"1002", "Budi"}, {"1003", "Citra"}, {"1005", "Eko"}}) {
-        const QString placement = AddStudentIn(world, QString::fromLatin1(no), QString::fromLatin1(name), school.viiA,
-                                               school.ganjil);
+        const QString placement =
+            AddStudentIn(world, QString::fromLatin1(no), QString::fromLatin1(name), school.viiA, school.ganjil);
         sppJuli.insert(QString::fromLatin1(name), AddBillRow(world, {school.spp, placement, "JULI", "JULI-SPP"}));
         if (sppJuli.size() == 1) {
             AddBillRow(world, {school.danaSpp, placement, "JULI", "JULI-DANA SPP"});
             AddBillRow(world, {school.spp, placement, "AGUSTUS", "AGUSTUS-SPP"});
         }
     }
-    const QString gita = AddStudentIn(world, QStringLiteral("1007"), QStringLiteral("Gita"), school.viiA, school.ganjil);
+    const QString gita =
+        AddStudentIn(world, QStringLiteral("1007"), QStringLiteral("Gita"), school.viiA, school.ganjil);
     AddBillRow(world, {school.spp, gita, "JULI", "JULI-SPP", "2026/2027", "BELUM LUNAS", 50000});
 
     TFrmLihatBilling viewer;
@@ -121,7 +126,8 @@ void TestBilling::viewerDeletesExactlyTheListedOpenBills()
     // The row clicked does not matter; Budi pays at another desk before the deletion and keeps his bill.
     world.dialogs.shown.clear();
     ui.Run({"ECari=", "row 2"});
-    world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = 50000 WHERE idBilling = ?"), {sppJuli.value("Budi")});
+    world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = 50000 WHERE idBilling = ?"),
+               {sppJuli.value("Budi")});
     ui.Click(QStringLiteral("BitBtn1"));
     QCOMPARE(ShownWithKinds(world.dialogs),
              (QStringList{AskDelete.arg(3),
@@ -131,9 +137,9 @@ void TestBilling::viewerDeletesExactlyTheListedOpenBills()
                                .arg(sppJuli.value("Adi"), sppJuli.value("Citra"), sppJuli.value("Eko"))),
              QStringList());
     QCOMPARE(BillRows(world), (QStringList{"1001 AGUSTUS AGUSTUS-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
-                                        "1001 JULI JULI-DANA SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
-                                        "1002 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
-                                        "1007 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027"}));
+                                           "1001 JULI JULI-DANA SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
+                                           "1002 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027",
+                                           "1007 JULI JULI-SPP 150000 - BELUM LUNAS 2026-07-13 2026/2027"}));
     QCOMPARE(Listed(&viewer, "grData"), QStringList());
 }
 
@@ -143,8 +149,8 @@ void TestBilling::viewerDeletionIsAllOrNothing()
     const School school = MakeSchool(world);
     QString citraBill;
     for (const auto &[no, name] : {std::pair{"1001", "Adi"}, {"1002", "Budi"}, {"1003", "Citra"}}) {
-        const QString placement = AddStudentIn(world, QString::fromLatin1(no), QString::fromLatin1(name), school.viiA,
-                                               school.ganjil);
+        const QString placement =
+            AddStudentIn(world, QString::fromLatin1(no), QString::fromLatin1(name), school.viiA, school.ganjil);
         citraBill = AddBillRow(world, {school.spp, placement, "JULI", "JULI-SPP"});
     }
     TFrmLihatBilling viewer;
@@ -188,8 +194,8 @@ void TestBilling::viewerFailedReadKeepsTheList()
     TestWorld world;
     const School school = MakeSchool(world);
     for (const auto &[no, name] : {std::pair{"1001", "Adi"}, {"1002", "Budi"}}) {
-        const QString placement = AddStudentIn(world, QString::fromLatin1(no), QString::fromLatin1(name), school.viiA,
-                                               school.ganjil);
+        const QString placement =
+            AddStudentIn(world, QString::fromLatin1(no), QString::fromLatin1(name), school.viiA, school.ganjil);
         AddBillRow(world, {school.spp, placement, "JULI", "JULI-SPP"});
     }
     TFrmLihatBilling viewer;

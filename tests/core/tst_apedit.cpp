@@ -29,7 +29,7 @@ struct Form
     QLineEdit *after = new QLineEdit;
 };
 
-} // namespace
+}  // namespace
 
 void TestCore::apEditKeyRules_data()
 {
@@ -41,20 +41,45 @@ void TestCore::apEditKeyRules_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("focusMoves");
 
-    QTest::newRow("numeric filters letters, signs and blanks")
-        << true << false << false << "" << "1a-2+ 3.4,5x" << "123.4,5" << false;
-    QTest::newRow("numeric without tab swallows Enter") << true << false << false << "12000" << "\r" << "12000" << false;
-    QTest::newRow("text lets everything through") << false << false << false << "" << "Rp 1-a" << "Rp 1-a" << false;
-    QTest::newRow("text Enter without tab stays") << false << false << false << "abc" << "\r" << "abc" << false;
-    QTest::newRow("text tab: Enter on text moves") << false << true << false << "abc" << "\r" << "abc" << true;
-    QTest::newRow("text tab: Enter on blanks stays") << false << true << false << "   " << "\r" << "   " << false;
-    QTest::newRow("text tab, nuls: Enter on empty moves") << false << true << true << "" << "\r" << "" << true;
-    QTest::newRow("numeric tab: Enter on 12000 moves") << true << true << false << "12000" << "\r" << "12000" << true;
-    QTest::newRow("numeric tab: Enter on 0 stays") << true << true << false << "0" << "\r" << "0" << false;
-    QTest::newRow("numeric tab: Enter on empty stays") << true << true << false << "" << "\r" << "" << false;
-    QTest::newRow("numeric tab: Enter on 12.000 stays") << true << true << false << "12.000" << "\r" << "12.000" << false;
-    QTest::newRow("numeric tab, nuls: Enter on empty moves") << true << true << true << "" << "\r" << "" << true;
-    QTest::newRow("numeric tab still filters") << true << true << true << "" << "5b6" << "56" << false;
+    QTest::newRow("numeric filters letters, signs and blanks") << true << false << false << ""
+                                                               << "1a-2+ 3.4,5x"
+                                                               << "123.4,5" << false;
+    QTest::newRow("numeric without tab swallows Enter") << true << false << false << "12000"
+                                                        << "\r"
+                                                        << "12000" << false;
+    QTest::newRow("text lets everything through") << false << false << false << ""
+                                                  << "Rp 1-a"
+                                                  << "Rp 1-a" << false;
+    QTest::newRow("text Enter without tab stays") << false << false << false << "abc"
+                                                  << "\r"
+                                                  << "abc" << false;
+    QTest::newRow("text tab: Enter on text moves") << false << true << false << "abc"
+                                                   << "\r"
+                                                   << "abc" << true;
+    QTest::newRow("text tab: Enter on blanks stays") << false << true << false << "   "
+                                                     << "\r"
+                                                     << "   " << false;
+    QTest::newRow("text tab, nuls: Enter on empty moves") << false << true << true << ""
+                                                          << "\r"
+                                                          << "" << true;
+    QTest::newRow("numeric tab: Enter on 12000 moves") << true << true << false << "12000"
+                                                       << "\r"
+                                                       << "12000" << true;
+    QTest::newRow("numeric tab: Enter on 0 stays") << true << true << false << "0"
+                                                   << "\r"
+                                                   << "0" << false;
+    QTest::newRow("numeric tab: Enter on empty stays") << true << true << false << ""
+                                                       << "\r"
+                                                       << "" << false;
+    QTest::newRow("numeric tab: Enter on 12.000 stays") << true << true << false << "12.000"
+                                                        << "\r"
+                                                        << "12.000" << false;
+    QTest::newRow("numeric tab, nuls: Enter on empty moves") << true << true << true << ""
+                                                             << "\r"
+                                                             << "" << true;
+    QTest::newRow("numeric tab still filters") << true << true << true << ""
+                                               << "5b6"
+                                               << "56" << false;
 }
 
 void TestCore::apEditKeyRules()

@@ -74,27 +74,35 @@ void UsePasswordFile(const QTemporaryDir &dir, const QByteArray &line)
     qputenv("PGPASSFILE", passwords.toLocal8Bit());
 }
 
-} // namespace
+}  // namespace
 
 void TestCore::connectRefusesWhatIsNotOurDatabase_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("cause");
     const QString notOurs = QStringLiteral("File ini bukan database Aplikasi Pembayaran Sekolah Dorvana.");
-    QTest::newRow("missing file") << "missing" << "File database tidak ditemukan.";
-    QTest::newRow("empty path") << "empty" << "Lokasi database belum diisi.";
-    QTest::newRow("folder") << "folder" << "Lokasi ini sebuah folder, bukan file database.";
+    QTest::newRow("missing file") << "missing"
+                                  << "File database tidak ditemukan.";
+    QTest::newRow("empty path") << "empty"
+                                << "Lokasi database belum diisi.";
+    QTest::newRow("folder") << "folder"
+                            << "Lokasi ini sebuah folder, bukan file database.";
     QTest::newRow("text file") << "text" << notOurs;
     QTest::newRow("empty file") << "zero" << notOurs;
     QTest::newRow("database of another program") << "foreign" << notOurs;
-    QTest::newRow("damaged database") << "damaged" << "File database rusak.";
-    QTest::newRow("locked by another program") << "locked" << "Database sedang dikunci oleh program lain.";
-    QTest::newRow("unreadable file") << "unreadable" << "File database tidak bisa dibaca (tidak ada izin baca).";
-    QTest::newRow("read-only file") << "read-only file"
-                                    << "File database hanya bisa dibaca (read-only); tidak ada data yang bisa disimpan.";
-    QTest::newRow("read-only folder") << "read-only folder"
-                                      << "Folder database hanya bisa dibaca. Database memerlukan izin tulis pada foldernya"
-                                         " untuk membuat file pendampingnya (-wal, -shm).";
+    QTest::newRow("damaged database") << "damaged"
+                                      << "File database rusak.";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "Database sedang dikunci oleh program lain.";
+    QTest::newRow("unreadable file") << "unreadable"
+                                     << "File database tidak bisa dibaca (tidak ada izin baca).";
+    QTest::newRow("read-only file")
+        << "read-only file"
+        << "File database hanya bisa dibaca (read-only); tidak ada data yang bisa disimpan.";
+    QTest::newRow("read-only folder")
+        << "read-only folder"
+        << "Folder database hanya bisa dibaca. Database memerlukan izin tulis pada foldernya"
+           " untuk membuat file pendampingnya (-wal, -shm).";
 }
 
 void TestCore::connectRefusesWhatIsNotOurDatabase()
@@ -215,11 +223,16 @@ void TestCore::connectRefusesServersThatCannotServe_data()
     const QString notOurs = QStringLiteral("File ini bukan database Aplikasi Pembayaran Sekolah Dorvana.");
     QTest::newRow("empty server database") << "empty" << notOurs;
     QTest::newRow("database of another program") << "foreign" << notOurs;
-    QTest::newRow("newer schema") << "newer" << "Database ini dibuat oleh versi program yang lebih baru.";
-    QTest::newRow("server that does not answer") << "silent" << "Server database tidak menjawab";
-    QTest::newRow("wrong password in the password file") << "wrong password" << "Server menolak nama user atau password";
-    QTest::newRow("password in the address") << "password in address" << "Password tidak boleh ditulis di alamat";
-    QTest::newRow("address without a database") << "no name" << "Alamat server harus menyebut nama database";
+    QTest::newRow("newer schema") << "newer"
+                                  << "Database ini dibuat oleh versi program yang lebih baru.";
+    QTest::newRow("server that does not answer") << "silent"
+                                                 << "Server database tidak menjawab";
+    QTest::newRow("wrong password in the password file") << "wrong password"
+                                                         << "Server menolak nama user atau password";
+    QTest::newRow("password in the address") << "password in address"
+                                             << "Password tidak boleh ditulis di alamat";
+    QTest::newRow("address without a database") << "no name"
+                                                << "Alamat server harus menyebut nama database";
 }
 
 // Each failure says why, within a few seconds, and leaves the program without a connection.

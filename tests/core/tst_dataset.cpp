@@ -93,7 +93,8 @@ void TestCore::dataSetReportsErrors()
     world.AddClass("VII-A", 7);
     DataSet &insert = world.Dm().Ainsert;
     insert.SetSQL(QStringLiteral("INSERT INTO tblkelas (idKelas, kelas) VALUES (:id, :kelas)"));
-    insert.ParamByName(QStringLiteral("id"), QStringLiteral("x")).ParamByName(QStringLiteral("kelas"), QStringLiteral("VII-A"));
+    insert.ParamByName(QStringLiteral("id"), QStringLiteral("x"))
+        .ParamByName(QStringLiteral("kelas"), QStringLiteral("VII-A"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, insert.ExecSQL());
 
     world.Dm().Disconnect();
@@ -158,7 +159,8 @@ void TestCore::gridAndDataSetKeepTheSameRow()
     DataSet &q = world.Dm().AKelas;
     q.SetSQL(QStringLiteral("SELECT * FROM tblkelas ORDER BY kelas"));
     QTableView grid;
-    BindGrid(&grid, &q, {{QString(), "No", 30}, {"kelas", "Kelas", 100}, {"tingkat", "Tingkat", 60, ColumnKind::Number}});
+    BindGrid(&grid, &q,
+             {{QString(), "No", 30}, {"kelas", "Kelas", 100}, {"tingkat", "Tingkat", 60, ColumnKind::Number}});
     q.Open();
     QCOMPARE(grid.model()->rowCount(), 4);
     QCOMPARE(grid.currentIndex().row(), 0);

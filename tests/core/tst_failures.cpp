@@ -67,7 +67,7 @@ QString ReadFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-} // namespace
+}  // namespace
 
 void TestCore::nestedTransactionsCommitOnceAndFailWhole()
 {
@@ -137,7 +137,8 @@ void TestCore::aReadThatFailsPartWayIsAnError()
     const QString item = world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("SPP"));
     world.Exec(QStringLiteral("BEGIN"));
     for (int i = 0; i < 2000; ++i)
-        world.AddBill(item, placement, QStringLiteral("Tagihan %1 ").arg(i, 5, 10, QLatin1Char('0')) + QString(60, 'x'), 25000);
+        world.AddBill(item, placement, QStringLiteral("Tagihan %1 ").arg(i, 5, 10, QLatin1Char('0')) + QString(60, 'x'),
+                      25000);
     world.Exec(QStringLiteral("UPDATE tblbilling SET StatusBilling='LUNAS', jumlahBayar=BesarPembayaran,"
                               " tglBayar='2026-12-01', FakturBayar='20261201093000000'"));
     world.Exec(QStringLiteral("COMMIT"));

@@ -54,7 +54,7 @@ struct CountingWindow
     }
 };
 
-} // namespace
+}  // namespace
 
 void TestCore::loggedOutStateLeavesOnlyTheLoginCommands()
 {
@@ -121,11 +121,13 @@ void TestCore::loginIsRefused_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("wrong password") << "kasir" << "salah";
+    QTest::newRow("wrong password") << "kasir"
+                                    << "salah";
     QTest::newRow("password in other letter case") << "kasir" << KasirPassword.toLower();
     QTest::newRow("unknown user") << "tamu" << KasirPassword;
     QTest::newRow("group without rights rows") << "tanpahak" << KasirPassword;
-    QTest::newRow("SQL in the name") << "kasir' OR '1'='1" << "x";
+    QTest::newRow("SQL in the name") << "kasir' OR '1'='1"
+                                     << "x";
 }
 
 void TestCore::loginIsRefused()
@@ -258,7 +260,8 @@ void TestCore::documentsThatDoNotOpenAreReported()
     window.ManualProgram1Click();
     window.SpeedButton16Click();
     QCOMPARE(world.dialogs.Texts(), (QStringList{"Dokumen tidak ditemukan!", "Dokumen tidak ditemukan!"}));
-    QCOMPARE(world.dialogs.openedDocuments.at(0), QCoreApplication::applicationDirPath() + QStringLiteral("/Dorvana.pdf"));
+    QCOMPARE(world.dialogs.openedDocuments.at(0),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/Dorvana.pdf"));
     QCOMPARE(world.dialogs.openedDocuments.at(1), QDir::current().filePath(QStringLiteral("Produk.pdf")));
 
     world.dialogs.shown.clear();

@@ -16,7 +16,7 @@ QString Blanks(const char *text)
 {
     return QString::fromUtf8(text).replace(QStringLiteral("·"), QStringLiteral(" "));
 }
-} // namespace
+}  // namespace
 
 void TestCore::parseMoney_data()
 {
@@ -74,18 +74,30 @@ void TestCore::formatMoney_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("zero stays") << "0" << "0";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("double zero") << "00" << "";
-    QTest::newRow("no digits") << "abc" << "";
-    QTest::newRow("million and a half") << "1500000" << "1.500.000";
-    QTest::newRow("already grouped") << "1.500.000" << "1.500.000";
-    QTest::newRow("grouped while typing") << "1.50000" << "150.000";
-    QTest::newRow("cents kept for the reader to refuse") << "12,5" << "12,5";
-    QTest::newRow("zero cents kept") << "1500000,00" << "1.500.000,00";
-    QTest::newRow("too large still grouped") << "1000000000000" << "1.000.000.000.000";
-    QTest::newRow("below a thousand") << "999" << "999";
-    QTest::newRow("negative") << "-25000" << "-25.000";
+    QTest::newRow("zero stays") << "0"
+                                << "0";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("double zero") << "00"
+                                 << "";
+    QTest::newRow("no digits") << "abc"
+                               << "";
+    QTest::newRow("million and a half") << "1500000"
+                                        << "1.500.000";
+    QTest::newRow("already grouped") << "1.500.000"
+                                     << "1.500.000";
+    QTest::newRow("grouped while typing") << "1.50000"
+                                          << "150.000";
+    QTest::newRow("cents kept for the reader to refuse") << "12,5"
+                                                         << "12,5";
+    QTest::newRow("zero cents kept") << "1500000,00"
+                                     << "1.500.000,00";
+    QTest::newRow("too large still grouped") << "1000000000000"
+                                             << "1.000.000.000.000";
+    QTest::newRow("below a thousand") << "999"
+                                      << "999";
+    QTest::newRow("negative") << "-25000"
+                              << "-25.000";
 }
 
 void TestCore::formatMoney()

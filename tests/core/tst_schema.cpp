@@ -21,18 +21,46 @@ QStringList ColumnsOf(TDM &dm, const QString &view)
     return names;
 }
 
-const QStringList QmutasiColumns = {
-    "idmutasi", "Noinduk", "idkelas", "idtahunajaran", "tglmutasiKelas", "KeteranganMutasi", "flagKelas", "flagaktif",
-    "keterangantambahan", "Mutasiaddby", "NISN", "Nama", "JenisKelamin", "TempatLahir", "TanggalLahir", "Agama",
-    "AlamatSiswa", "Foto", "TELP", "wali", "flagImport", "FlagNonAktif", "TahunAjaran", "semester", "Mulai", "Akhir",
-    "DateAdd", "TahunAjaranAddby", "Aktif", "tingkat", "kelas", "keteranganKelas"};
+const QStringList QmutasiColumns = {"idmutasi",
+                                    "Noinduk",
+                                    "idkelas",
+                                    "idtahunajaran",
+                                    "tglmutasiKelas",
+                                    "KeteranganMutasi",
+                                    "flagKelas",
+                                    "flagaktif",
+                                    "keterangantambahan",
+                                    "Mutasiaddby",
+                                    "NISN",
+                                    "Nama",
+                                    "JenisKelamin",
+                                    "TempatLahir",
+                                    "TanggalLahir",
+                                    "Agama",
+                                    "AlamatSiswa",
+                                    "Foto",
+                                    "TELP",
+                                    "wali",
+                                    "flagImport",
+                                    "FlagNonAktif",
+                                    "TahunAjaran",
+                                    "semester",
+                                    "Mulai",
+                                    "Akhir",
+                                    "DateAdd",
+                                    "TahunAjaranAddby",
+                                    "Aktif",
+                                    "tingkat",
+                                    "kelas",
+                                    "keteranganKelas"};
 
 QStringList QbillingColumns()
 {
-    QStringList columns = {"idBilling", "idJenisPembayaran", "idMutasi", "NamaBilling", "BesarPembayaran",
-                           "LamaAngsuran", "AngsuranKe", "tglBilling", "Posting", "tglBayar", "jumlahBayar",
-                           "KeteranganBilling", "BillingTahunAjaran", "Diskon", "StatusBilling", "FlagAngsuran",
-                           "BillingAddBy", "BillingDateAdd", "JenisPembayaran", "itemPembayaran"};
+    QStringList columns =
+        {"idBilling",    "idJenisPembayaran", "idMutasi",           "NamaBilling",     "BesarPembayaran",
+         "LamaAngsuran", "AngsuranKe",        "tglBilling",         "Posting",         "tglBayar",
+         "jumlahBayar",  "KeteranganBilling", "BillingTahunAjaran", "Diskon",          "StatusBilling",
+         "FlagAngsuran", "BillingAddBy",      "BillingDateAdd",     "JenisPembayaran", "itemPembayaran"};
     columns += QmutasiColumns.mid(1);
     columns += QStringList{"PembayaranVia", "FakturBayar"};
     return columns;
@@ -48,7 +76,7 @@ bool Succeeds(TestWorld &world, const QString &sql)
     }
 }
 
-} // namespace
+}  // namespace
 
 void TestCore::viewsHaveTheirColumnsInOrder_data()
 {
@@ -56,9 +84,8 @@ void TestCore::viewsHaveTheirColumnsInOrder_data()
     QTest::addColumn<QStringList>("columns");
     QTest::newRow("Qmutasi") << "Qmutasi" << QmutasiColumns;
     QTest::newRow("Qbilling") << "Qbilling" << QbillingColumns();
-    QTest::newRow("Qmenu") << "Qmenu"
-                           << QStringList{"iduser", "duser", "dpassword", "NamaLengkap", "dgroup", "menucaption",
-                                          "menutag", "menulevel", "flag"};
+    QTest::newRow("Qmenu") << "Qmenu" << QStringList{"iduser",      "duser",   "dpassword", "NamaLengkap", "dgroup",
+                                                     "menucaption", "menutag", "menulevel", "flag"};
 }
 
 void TestCore::viewsHaveTheirColumnsInOrder()
@@ -96,15 +123,16 @@ void TestCore::uniqueIndexesRefuseDuplicates_data()
                               << "INSERT INTO tblkelas (idKelas, kelas) VALUES ('1', 'VII-B')" << false;
     QTest::newRow("class name") << "INSERT INTO tblkelas (idKelas, kelas) VALUES ('1', 'VII-A')"
                                 << "INSERT INTO tblkelas (idKelas, kelas) VALUES ('2', 'vii-a')" << false;
-    QTest::newRow("item name")
-        << "INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran) VALUES ('1', 'BULANAN', 'SPP')"
-        << "INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran) VALUES ('2', 'INSIDENTIL', 'SPP')"
-        << false;
+    QTest::newRow("item name") << "INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran) "
+                                  "VALUES ('1', 'BULANAN', 'SPP')"
+                               << "INSERT INTO tblJenisPembayaran (idJenisPembayaran, JenisPembayaran, itemPembayaran) "
+                                  "VALUES ('2', 'INSIDENTIL', 'SPP')"
+                               << false;
     QTest::newRow("bank name") << "INSERT INTO tblBank (idBank, NamaBank) VALUES ('1', 'BANK BRI')"
                                << "INSERT INTO tblBank (idBank, NamaBank) VALUES ('2', 'Bank BRI')" << false;
-    QTest::newRow("user name")
-        << "INSERT INTO tbluser (iduser, duser, dgroup) VALUES ('1', 'kasir', 'Administrator')"
-        << "INSERT INTO tbluser (iduser, duser, dgroup) VALUES ('2', 'KASIR', 'Administrator')" << false;
+    QTest::newRow("user name") << "INSERT INTO tbluser (iduser, duser, dgroup) VALUES ('1', 'kasir', 'Administrator')"
+                               << "INSERT INTO tbluser (iduser, duser, dgroup) VALUES ('2', 'KASIR', 'Administrator')"
+                               << false;
     QTest::newRow("group name") << "INSERT INTO tblgroup VALUES ('Kasir', '')"
                                 << "INSERT INTO tblgroup VALUES ('kasir', 'lain')" << false;
     QTest::newRow("student number") << "INSERT INTO tblsiswa (Noinduk, Nama) VALUES ('A1', 'Adi')"
@@ -138,8 +166,8 @@ void TestCore::relationshipsRefuseOrphansAndDeletesInUse_data()
     QTest::newRow("bill of an unknown placement")
         << "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi) "
            "SELECT 'x', idJenisPembayaran, 'TIDAK-ADA' FROM tblJenisPembayaran";
-    QTest::newRow("bill of an unknown item")
-        << "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi) SELECT 'x', 'TIDAK-ADA', idmutasi FROM tblmutasi";
+    QTest::newRow("bill of an unknown item") << "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi) "
+                                                "SELECT 'x', 'TIDAK-ADA', idmutasi FROM tblmutasi";
 }
 
 void TestCore::relationshipsRefuseOrphansAndDeletesInUse()
@@ -151,14 +179,16 @@ void TestCore::relationshipsRefuseOrphansAndDeletesInUse()
     world.AddStudent("001", "Adi");
     const QString placement = world.AddPlacement("001", kelas, year);
     world.AddBill(world.AddItem("BULANAN", "SPP"), placement, "JULI", 150000);
-    const int rowsBefore = world.Scalar("SELECT (SELECT COUNT(*) FROM tblkelas) + (SELECT COUNT(*) FROM tbltahunajaran)"
-                                        " + (SELECT COUNT(*) FROM tblmutasi) + (SELECT COUNT(*) FROM tblbilling)"
-                                        " + (SELECT COUNT(*) FROM tblsiswa) + (SELECT COUNT(*) FROM tblJenisPembayaran)")
-                               .toInt();
-    QVERIFY(!Succeeds(world, statement));
-    const int rowsAfter = world.Scalar("SELECT (SELECT COUNT(*) FROM tblkelas) + (SELECT COUNT(*) FROM tbltahunajaran)"
+    const int rowsBefore = world
+                               .Scalar("SELECT (SELECT COUNT(*) FROM tblkelas) + (SELECT COUNT(*) FROM tbltahunajaran)"
                                        " + (SELECT COUNT(*) FROM tblmutasi) + (SELECT COUNT(*) FROM tblbilling)"
                                        " + (SELECT COUNT(*) FROM tblsiswa) + (SELECT COUNT(*) FROM tblJenisPembayaran)")
+                               .toInt();
+    QVERIFY(!Succeeds(world, statement));
+    const int rowsAfter = world
+                              .Scalar("SELECT (SELECT COUNT(*) FROM tblkelas) + (SELECT COUNT(*) FROM tbltahunajaran)"
+                                      " + (SELECT COUNT(*) FROM tblmutasi) + (SELECT COUNT(*) FROM tblbilling)"
+                                      " + (SELECT COUNT(*) FROM tblsiswa) + (SELECT COUNT(*) FROM tblJenisPembayaran)")
                               .toInt();
     QCOMPARE(rowsAfter, rowsBefore);
 }

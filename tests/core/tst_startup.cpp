@@ -104,7 +104,8 @@ void TestCore::koneksiWindowConnectsAndRemembersThePath()
     window.BtnConnect->click();
     QVERIFY(world.Dm().Connected());
     QCOMPARE(CurrentDatabasePath, other);
-    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
+    QCOMPARE(world.dialogs.LastText(),
+             QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QCOMPARE(QSettings(ConfigFilePath(), QSettings::IniFormat).value("Database/Path").toString(), other);
     QCOMPARE(StartupDatabasePath(), other);
@@ -129,10 +130,12 @@ void TestCore::koneksiWindowConnectsToAServer()
     window.ENamaDatabase->setText(server.name);
     window.EUser->setText(server.user);
     window.BtnConnect->click();
-    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
+    QCOMPARE(world.dialogs.LastText(),
+             QStringLiteral("Koneksi database berhasil !, TUTUP Aplikasi dan JALANKAN KEMBALI! "));
     QVERIFY(world.Dm().Connected());
     QCOMPARE(StartupDatabasePath(), world.DatabasePath());
-    QCOMPARE(QSettings(ConfigFilePath(), QSettings::IniFormat).value("Database/Driver").toString(), QStringLiteral("QPSQL"));
+    QCOMPARE(QSettings(ConfigFilePath(), QSettings::IniFormat).value("Database/Driver").toString(),
+             QStringLiteral("QPSQL"));
     QFile::remove(ConfigFilePath());
 }
 
@@ -173,9 +176,9 @@ void TestCore::koneksiWindowTellsWhyItFailed()
     window.show();
     window.ELokasi->setText(world.FolderPath() + QStringLiteral("/tidak-ada.db"));
     window.BtnConnect->click();
-    QCOMPARE(world.dialogs.Texts(), QStringList{QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n")
-                                                + world.FolderPath()
-                                                + QStringLiteral("/tidak-ada.db\nFile database tidak ditemukan.")});
+    QCOMPARE(world.dialogs.Texts(),
+             QStringList{QStringLiteral("Koneksi database GAGAL ATUR Koneksi database\n\n") + world.FolderPath()
+                         + QStringLiteral("/tidak-ada.db\nFile database tidak ditemukan.")});
     QVERIFY(window.isVisible());
     QCOMPARE(window.ELokasi->text(), world.FolderPath() + QStringLiteral("/tidak-ada.db"));
     QVERIFY(!world.Dm().Connected());

@@ -23,7 +23,7 @@ int Count(TestWorld &world, const QString &sql, const QVariantList &values = {})
     return world.Scalar(sql, values).toInt();
 }
 
-} // namespace
+}  // namespace
 
 void TestCore::newGroupGetsEveryMenuRow()
 {
@@ -141,7 +141,9 @@ void TestCore::rightsListShowsAndSavesTheStoredRights()
     QCOMPARE(window.lblMenu->text(), QStringLiteral("Jumlah Menu : 32"));
     QVERIFY(!window.BtnMenu->isEnabled());
     QVERIFY(window.BtnHak->isEnabled());
-    const auto item = [&](const QString &caption) { return window.CLBMenu->findItems(caption, Qt::MatchExactly).value(0); };
+    const auto item = [&](const QString &caption) {
+        return window.CLBMenu->findItems(caption, Qt::MatchExactly).value(0);
+    };
     QCOMPARE(item(QStringLiteral("Laporan"))->checkState(), Qt::Unchecked);
     QCOMPARE(item(QStringLiteral("    Laporan Siswa"))->checkState(), Qt::Unchecked);
     QCOMPARE(item(QStringLiteral("File"))->checkState(), Qt::Checked);
@@ -224,7 +226,8 @@ void TestCore::userWindowAddsChangesAndDeletes()
     window.BtnUbah->click();
     window.ENama->setText(QStringLiteral("Siti Aminah"));
     window.BtnSimpan->click();
-    QCOMPARE(world.Scalar("SELECT NamaLengkap FROM tbluser WHERE duser='siti'").toString(), QStringLiteral("Siti Aminah"));
+    QCOMPARE(world.Scalar("SELECT NamaLengkap FROM tbluser WHERE duser='siti'").toString(),
+             QStringLiteral("Siti Aminah"));
     QCOMPARE(world.Scalar("SELECT dpassword FROM tbluser WHERE duser='siti'").toString(), stored);
 
     Driver(&window, world.dialogs, QStringLiteral("grDataR")).PickRow({QStringLiteral("siti")});
@@ -254,13 +257,41 @@ void TestCore::userWindowRefusesBadInput_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("repeat");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing full name") << true << "" << "budi" << "x" << "x" << "Lengkapi Data !";
-    QTest::newRow("missing password") << true << "Budi" << "budi" << "" << "" << "Lengkapi Data !";
-    QTest::newRow("passwords differ") << true << "Budi" << "budi" << "abc" << "abd" << "Password yang anda masukkan tidak sama !!";
-    QTest::newRow("name taken, other case") << true << "Budi" << "ADMIN" << "x" << "x" << "User sudah ada!";
-    QTest::newRow("name with a quote") << true << "Budi" << "ad\"min" << "x" << "y" << "Password yang anda masukkan tidak sama !!";
-    QTest::newRow("change: passwords differ") << false << "Budi" << "budi" << "abc" << "" << "Password yang anda masukkan tidak sama !!";
-    QTest::newRow("change onto a taken name") << false << "Budi" << "admin" << "" << "" << "Ada Data Yang salah";
+    QTest::newRow("missing full name") << true << ""
+                                       << "budi"
+                                       << "x"
+                                       << "x"
+                                       << "Lengkapi Data !";
+    QTest::newRow("missing password") << true << "Budi"
+                                      << "budi"
+                                      << ""
+                                      << ""
+                                      << "Lengkapi Data !";
+    QTest::newRow("passwords differ") << true << "Budi"
+                                      << "budi"
+                                      << "abc"
+                                      << "abd"
+                                      << "Password yang anda masukkan tidak sama !!";
+    QTest::newRow("name taken, other case") << true << "Budi"
+                                            << "ADMIN"
+                                            << "x"
+                                            << "x"
+                                            << "User sudah ada!";
+    QTest::newRow("name with a quote") << true << "Budi"
+                                       << "ad\"min"
+                                       << "x"
+                                       << "y"
+                                       << "Password yang anda masukkan tidak sama !!";
+    QTest::newRow("change: passwords differ") << false << "Budi"
+                                              << "budi"
+                                              << "abc"
+                                              << ""
+                                              << "Password yang anda masukkan tidak sama !!";
+    QTest::newRow("change onto a taken name") << false << "Budi"
+                                              << "admin"
+                                              << ""
+                                              << ""
+                                              << "Ada Data Yang salah";
 }
 
 void TestCore::userWindowRefusesBadInput()

@@ -20,10 +20,10 @@ struct BillingWorld
         ganjil = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
         genap = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GENAP"));
         room = world.AddClass(QStringLiteral("VII-A"), 7);
-        for (const auto &[name, kind] : {std::pair{QStringLiteral("SPP"), Kind::Monthly},
-                                         std::pair{QStringLiteral("DANA SPP"), Kind::Monthly},
-                                         std::pair{QStringLiteral("SERAGAM"), Kind::OneOff},
-                                         std::pair{QStringLiteral("GEDUNG"), Kind::Installment}}) {
+        for (const auto &[name, kind] :
+             {std::pair{QStringLiteral("SPP"), Kind::Monthly}, std::pair{QStringLiteral("DANA SPP"), Kind::Monthly},
+              std::pair{QStringLiteral("SERAGAM"), Kind::OneOff},
+              std::pair{QStringLiteral("GEDUNG"), Kind::Installment}}) {
             items[name] = world.AddItem(Text(kind), name);
             kinds[name] = kind;
         }
@@ -34,7 +34,10 @@ struct BillingWorld
         }
     }
 
-    Desk MakeDesk() { return {world.Dm().ConnectionName(), &world.clock, QStringLiteral("kasir"), QStringLiteral("Kasir")}; }
+    Desk MakeDesk()
+    {
+        return {world.Dm().ConnectionName(), &world.clock, QStringLiteral("kasir"), QStringLiteral("Kasir")};
+    }
 
     BillOrder Order(const QString &item, std::optional<Month> month = std::nullopt, int installments = 0)
     {
@@ -68,10 +71,13 @@ struct BillingWorld
 
 QString Counted(const BillingRun::Counts &counts)
 {
-    return QStringLiteral("%1 written, %2 existing, %3 moved").arg(counts.written).arg(counts.existing).arg(counts.moved);
+    return QStringLiteral("%1 written, %2 existing, %3 moved")
+        .arg(counts.written)
+        .arg(counts.existing)
+        .arg(counts.moved);
 }
 
-} // namespace
+}  // namespace
 
 // A billing run without any window: what it writes, what it leaves, and that it is one transaction.
 class TestBillingRun : public QObject
@@ -90,8 +96,8 @@ private slots:
 
         const QString tail = QStringLiteral(" 150000 %1 BELUM LUNAS 2026-12-12 2026/2027");
         QTest::newRow("monthly") << "SPP" << int(Month::July) << 0 << "JULI JULI-SPP" + tail.arg('-');
-        QTest::newRow("monthly, a count given is not written") << "SPP" << int(Month::November) << 4
-                                                               << "NOPEMBER NOPEMBER-SPP" + tail.arg('-');
+        QTest::newRow("monthly, a count given is not written")
+            << "SPP" << int(Month::November) << 4 << "NOPEMBER NOPEMBER-SPP" + tail.arg('-');
         QTest::newRow("one-off") << "SERAGAM" << 0 << 0 << "SERAGAM SERAGAM" + tail.arg('-');
         QTest::newRow("installments") << "GEDUNG" << 0 << 3 << "GEDUNG GEDUNG" + tail.arg(3);
     }
@@ -133,16 +139,30 @@ private slots:
         const QString written = QStringLiteral("1 written, 0 existing, 0 moved");
         const QString existing = QStringLiteral("0 written, 1 existing, 0 moved");
         const QString moved = QStringLiteral("0 written, 0 existing, 1 moved");
-        QTest::newRow("no bill yet") << "" << "" << "" << false << true << written;
-        QTest::newRow("billed on this placement") << "SPP" << "JULI" << "2026/2027" << false << true << existing;
-        QTest::newRow("billed on an earlier placement of this year")
-            << "SPP" << "JULI" << "2026/2027" << true << true << existing;
-        QTest::newRow("billed last year") << "SPP" << "JULI" << "2025/2026" << false << true << written;
-        QTest::newRow("billed another month") << "SPP" << "AGUSTUS" << "2026/2027" << false << true << written;
-        QTest::newRow("another item billed for the month") << "DANA SPP" << "JULI" << "2026/2027" << false << true
-                                                           << written;
-        QTest::newRow("placement no longer active") << "" << "" << "" << false << false << moved;
-        QTest::newRow("billed, and no longer active") << "SPP" << "JULI" << "2026/2027" << false << false << existing;
+        QTest::newRow("no bill yet") << ""
+                                     << ""
+                                     << "" << false << true << written;
+        QTest::newRow("billed on this placement") << "SPP"
+                                                  << "JULI"
+                                                  << "2026/2027" << false << true << existing;
+        QTest::newRow("billed on an earlier placement of this year") << "SPP"
+                                                                     << "JULI"
+                                                                     << "2026/2027" << true << true << existing;
+        QTest::newRow("billed last year") << "SPP"
+                                          << "JULI"
+                                          << "2025/2026" << false << true << written;
+        QTest::newRow("billed another month") << "SPP"
+                                              << "AGUSTUS"
+                                              << "2026/2027" << false << true << written;
+        QTest::newRow("another item billed for the month") << "DANA SPP"
+                                                           << "JULI"
+                                                           << "2026/2027" << false << true << written;
+        QTest::newRow("placement no longer active") << ""
+                                                    << ""
+                                                    << "" << false << false << moved;
+        QTest::newRow("billed, and no longer active") << "SPP"
+                                                      << "JULI"
+                                                      << "2026/2027" << false << false << existing;
     }
 
     void dueExistingOrMoved()
@@ -160,14 +180,16 @@ private slots:
             QString placement = adi.idMutasi;
             if (onAnEarlierPlacement) {
                 placement = w.world.AddPlacement(adi.noInduk, w.room, w.ganjil);
-                w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"), {false, placement});
+                w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"),
+                             {false, placement});
             }
             const QString bill = w.world.AddBill(w.items.value(earlierItem), placement, earlierName, 100000);
             w.world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = ? WHERE idBilling = ?"),
                          {earlierYear, bill});
         }
         if (!pickedStillActive)
-            w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"), {false, adi.idMutasi});
+            w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"),
+                         {false, adi.idMutasi});
         const int before = w.BillRows().size();
 
         const BillingRun::Counts result =

@@ -19,7 +19,7 @@ QString CountsOf(const PaymentCorrection::Counts &counts)
         .arg(counts.skipped);
 }
 
-} // namespace
+}  // namespace
 
 // Correcting a placement's payments of one day without any window.
 class TestCorrection : public QObject
@@ -38,7 +38,7 @@ void TestCorrection::eachRowMeetsItsFate_data()
 {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("counts");
-    QTest::addColumn<QString>("after"); // the bill afterwards, "-" once it is deleted
+    QTest::addColumn<QString>("after");  // the bill afterwards, "-" once it is deleted
     QTest::addColumn<QStringList>("actions");
     QTest::newRow("this year's bill is deleted to be billed again") << "this year"
                                                                     << "rebill 1, installments 0, reopened 0, skipped 0"

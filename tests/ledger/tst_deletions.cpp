@@ -25,7 +25,10 @@ struct DeletionWorld
         }
     }
 
-    Desk MakeDesk() { return {world.Dm().ConnectionName(), &world.clock, QStringLiteral("tu"), QStringLiteral("Tata Usaha")}; }
+    Desk MakeDesk()
+    {
+        return {world.Dm().ConnectionName(), &world.clock, QStringLiteral("tu"), QStringLiteral("Tata Usaha")};
+    }
 
     int Count(const QString &table, const QString &where, const QVariantList &values)
     {
@@ -37,7 +40,7 @@ struct DeletionWorld
     QStringList placements, bills;
 };
 
-} // namespace
+}  // namespace
 
 // Deleting a student and deleting bills, without any window.
 class TestDeletions : public QObject
@@ -71,8 +74,10 @@ private slots:
         if (state != QLatin1String("open bill") && state != QLatin1String("paid bill"))
             w.world.Exec(QStringLiteral("DELETE FROM tblbilling WHERE idBilling = ?"), {w.bills.first()});
         if (state == QLatin1String("paid bill"))
-            w.world.Exec(QStringLiteral("UPDATE tblbilling SET StatusBilling = ?, jumlahBayar = BesarPembayaran WHERE idBilling = ?"),
-                         {Text(Status::Paid), w.bills.first()});
+            w.world
+                .Exec(QStringLiteral(
+                          "UPDATE tblbilling SET StatusBilling = ?, jumlahBayar = BesarPembayaran WHERE idBilling = ?"),
+                      {Text(Status::Paid), w.bills.first()});
         if (state == QLatin1String("refused"))
             w.world.InjectFault(QStringLiteral("siswa_dipakai"), QStringLiteral("tblsiswa"), QStringLiteral("DELETE"),
                                 QStringLiteral("OLD.Noinduk = '1001'"));
@@ -84,7 +89,8 @@ private slots:
 
         QCOMPARE(int(DeleteStudent(w.MakeDesk(), noInduk)), result);
         const bool deleted = result == int(StudentDeletion::Deleted);
-        QCOMPARE(w.Count(QStringLiteral("tblmutasi"), QStringLiteral("Noinduk = ?"), {noInduk}), deleted ? 0 : placementsBefore);
+        QCOMPARE(w.Count(QStringLiteral("tblmutasi"), QStringLiteral("Noinduk = ?"), {noInduk}),
+                 deleted ? 0 : placementsBefore);
         QCOMPARE(w.Count(QStringLiteral("tblsiswa"), QStringLiteral("Noinduk = ?"), {noInduk}),
                  deleted || state == QLatin1String("gone") ? 0 : 1);
         QCOMPARE(w.Count(QStringLiteral("tblsiswa"), QStringLiteral("Noinduk = ?"), {QStringLiteral("1002")}), 1);
@@ -117,7 +123,8 @@ private slots:
         QFETCH(int, kept);
 
         DeletionWorld w;
-        w.world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = ?, Diskon = ?, StatusBilling = ? WHERE idBilling = ?"),
+        w.world.Exec(QStringLiteral(
+                         "UPDATE tblbilling SET jumlahBayar = ?, Diskon = ?, StatusBilling = ? WHERE idBilling = ?"),
                      {paid, discount, Text(Status(status)), w.bills.first()});
 
         const BillDeletion result = DeleteOpenBills(w.MakeDesk(), w.bills);

@@ -28,7 +28,10 @@ struct PlacementWorld
         budi = world.AddPlacement(QStringLiteral("002"), viiA, lastYear);
     }
 
-    Desk MakeDesk() { return {world.Dm().ConnectionName(), &world.clock, QStringLiteral("tu"), QStringLiteral("Tata Usaha")}; }
+    Desk MakeDesk()
+    {
+        return {world.Dm().ConnectionName(), &world.clock, QStringLiteral("tu"), QStringLiteral("Tata Usaha")};
+    }
 
     // A student's placements, oldest first, as "class year semester remark|extra|active picked date".
     QStringList Placements(const QString &noInduk)
@@ -54,7 +57,8 @@ struct PlacementWorld
 
     bool NonActive(const QString &noInduk)
     {
-        return Field(world.Scalar(QStringLiteral("SELECT FlagNonAktif FROM tblsiswa WHERE Noinduk = ?"), {noInduk})).AsBoolean();
+        return Field(world.Scalar(QStringLiteral("SELECT FlagNonAktif FROM tblsiswa WHERE Noinduk = ?"), {noInduk}))
+            .AsBoolean();
     }
 
     TestWorld world;
@@ -63,7 +67,7 @@ struct PlacementWorld
 
 const QString PlacedLastYear = QStringLiteral("VII-A 2025/2026 GANJIL Siswa Baru||");
 
-} // namespace
+}  // namespace
 
 // Placements and leavings without any window: each move is checked again inside
 // its transaction, and a refused one changes nothing but the pick.
@@ -83,9 +87,9 @@ private slots:
         QTest::newRow("kept back") << int(PlacementMove::Kind::KeptBack)
                                    << QStringList{PlacedLastYear + "- - 2026-07-13",
                                                   "VII-A 2026/2027 GANJIL Tidak Naik||aktif - 2026-12-12"};
-        QTest::newRow("graduation, nothing left active") << int(PlacementMove::Kind::Graduation)
-                                                         << QStringList{PlacedLastYear + "- - 2026-07-13",
-                                                                        "VII-A 2026/2027 GANJIL ALUMNI||- - 2026-12-12"};
+        QTest::newRow("graduation, nothing left active")
+            << int(PlacementMove::Kind::Graduation)
+            << QStringList{PlacedLastYear + "- - 2026-07-13", "VII-A 2026/2027 GANJIL ALUMNI||- - 2026-12-12"};
     }
 
     void eachMoveWritesItsPlacement()
@@ -96,7 +100,8 @@ private slots:
         PlacementWorld w;
         const auto moveKind = PlacementMove::Kind(kind);
         w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagKelas = ? WHERE idmutasi = ?"), {false, w.ani});
-        PlacementMove move(w.MakeDesk(), moveKind, moveKind == PlacementMove::Kind::Promotion ? w.viiiA : w.viiA, w.ganjil);
+        PlacementMove move(w.MakeDesk(), moveKind, moveKind == PlacementMove::Kind::Promotion ? w.viiiA : w.viiA,
+                           w.ganjil);
         QCOMPARE(move.Move(w.ani, QStringLiteral("001")), PlacementMove::Result::Moved);
         QCOMPARE(w.Placements(QStringLiteral("001")), placements);
         QCOMPARE(w.Placements(QStringLiteral("002")), QStringList{PlacedLastYear + "aktif - 2026-07-13"});
@@ -115,13 +120,16 @@ private slots:
         using K = PlacementMove::Kind;
         using R = PlacementMove::Result;
         QTest::newRow("promoted twice") << int(K::Promotion) << false << int(K::Promotion) << int(R::SecondMoveInYear);
-        QTest::newRow("promoted, then kept back") << int(K::Promotion) << false << int(K::KeptBack) << int(R::SecondMoveInYear);
-        QTest::newRow("kept back, then promoted") << int(K::KeptBack) << false << int(K::Promotion) << int(R::SecondMoveInYear);
+        QTest::newRow("promoted, then kept back")
+            << int(K::Promotion) << false << int(K::KeptBack) << int(R::SecondMoveInYear);
+        QTest::newRow("kept back, then promoted")
+            << int(K::KeptBack) << false << int(K::Promotion) << int(R::SecondMoveInYear);
         QTest::newRow("kept back twice") << int(K::KeptBack) << false << int(K::KeptBack) << int(R::SecondMoveInYear);
         for (const K kind : {K::Promotion, K::KeptBack, K::Graduation})
-            QTest::addRow("placement left meanwhile, kind %d", int(kind)) << -1 << true << int(kind) << int(R::MovedElsewhere);
-        QTest::newRow("graduated, then graduated again") << int(K::Graduation) << false << int(K::Graduation)
-                                                         << int(R::MovedElsewhere);
+            QTest::addRow("placement left meanwhile, kind %d", int(kind))
+                << -1 << true << int(kind) << int(R::MovedElsewhere);
+        QTest::newRow("graduated, then graduated again")
+            << int(K::Graduation) << false << int(K::Graduation) << int(R::MovedElsewhere);
     }
 
     void refusedMovesWriteNothing()
@@ -133,13 +141,15 @@ private slots:
 
         PlacementWorld w;
         if (earlier >= 0)
-            PlacementMove(w.MakeDesk(), PlacementMove::Kind(earlier), w.viiiA, w.ganjil).Move(w.ani, QStringLiteral("001"));
+            PlacementMove(w.MakeDesk(), PlacementMove::Kind(earlier), w.viiiA, w.ganjil)
+                .Move(w.ani, QStringLiteral("001"));
         if (pickedLeftMeanwhile)
             w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"), {false, w.ani});
         w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagKelas = ? WHERE idmutasi = ?"), {false, w.ani});
         const QStringList before = w.Placements(QStringLiteral("001"));
 
-        QCOMPARE(int(PlacementMove(w.MakeDesk(), PlacementMove::Kind(kind), w.viiiA, w.ganjil).Move(w.ani, QStringLiteral("001"))),
+        QCOMPARE(int(PlacementMove(w.MakeDesk(), PlacementMove::Kind(kind), w.viiiA, w.ganjil)
+                         .Move(w.ani, QStringLiteral("001"))),
                  result);
         QStringList after = before;
         after.first().replace(QStringLiteral(" dipilih "), QStringLiteral(" - "));
@@ -151,18 +161,23 @@ private slots:
     void leavingWritesTheLastPlacement()
     {
         PlacementWorld w;
-        PlacementMove(w.MakeDesk(), PlacementMove::Kind::Promotion, w.viiiA, w.ganjil).Move(w.ani, QStringLiteral("001"));
+        PlacementMove(w.MakeDesk(), PlacementMove::Kind::Promotion, w.viiiA, w.ganjil)
+            .Move(w.ani, QStringLiteral("001"));
         const QString paid = w.world.AddBill(w.spp, w.ani, Bills::Text(Bills::Month::July), 150000);
-        w.world.Exec(QStringLiteral("UPDATE tblbilling SET StatusBilling = ?, jumlahBayar = BesarPembayaran WHERE idBilling = ?"),
+        w.world.Exec(QStringLiteral(
+                         "UPDATE tblbilling SET StatusBilling = ?, jumlahBayar = BesarPembayaran WHERE idBilling = ?"),
                      {Bills::Text(Bills::Status::Paid), paid});
 
-        const Leaving leaving = LeaveSchool(w.MakeDesk(), {QStringLiteral("001"), w.viiiA, w.genap,
-                                                           QStringLiteral("Pindah Sekolah"), QStringLiteral("ke Bandung")});
+        const Leaving leaving =
+            LeaveSchool(w.MakeDesk(), {QStringLiteral("001"), w.viiiA, w.genap, QStringLiteral("Pindah Sekolah"),
+                                       QStringLiteral("ke Bandung")});
         QCOMPARE(leaving.result, Leaving::Result::Left);
         QCOMPARE(w.Placements(QStringLiteral("001")),
                  (QStringList{PlacedLastYear + "- - 2026-07-13", "VIII-A 2026/2027 GANJIL Naik Kelas||- - 2026-12-12",
                               "VIII-A 2026/2027 GENAP Pindah Sekolah|ke Bandung|- - 2026-12-12"}));
-        QCOMPARE(w.world.Scalar(QStringLiteral("SELECT KeteranganMutasi FROM tblmutasi WHERE idmutasi = ?"), {leaving.placementId})
+        QCOMPARE(w.world
+                     .Scalar(QStringLiteral("SELECT KeteranganMutasi FROM tblmutasi WHERE idmutasi = ?"),
+                             {leaving.placementId})
                      .toString(),
                  QStringLiteral("Pindah Sekolah"));
         QVERIFY(w.NonActive(QStringLiteral("001")));
@@ -189,10 +204,12 @@ private slots:
         PlacementWorld w;
         if (!openBillYear.isEmpty()) {
             const QString bill = w.world.AddBill(w.spp, w.ani, Bills::Text(Bills::Month::June), 150000);
-            w.world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = ? WHERE idBilling = ?"), {openBillYear, bill});
+            w.world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = ? WHERE idBilling = ?"),
+                         {openBillYear, bill});
         }
         if (promoted)
-            PlacementMove(w.MakeDesk(), PlacementMove::Kind::Promotion, w.viiiA, w.ganjil).Move(w.ani, QStringLiteral("001"));
+            PlacementMove(w.MakeDesk(), PlacementMove::Kind::Promotion, w.viiiA, w.ganjil)
+                .Move(w.ani, QStringLiteral("001"));
         QCOMPARE(HasOpenBill(w.MakeDesk(), QStringLiteral("001")), !openBillYear.isEmpty());
         const QStringList before = w.Placements(QStringLiteral("001"));
 
@@ -214,8 +231,10 @@ private slots:
         student.nama = QStringLiteral("Citra");
         student.jenisKelamin = QStringLiteral("Perempuan");
         const QString placement = Admission::Admit(w.MakeDesk(), student, w.viiA, w.ganjil);
-        QCOMPARE(w.Placements(QStringLiteral("003")), QStringList{"VII-A 2026/2027 GANJIL Siswa Baru||aktif - 2026-12-12"});
-        QCOMPARE(w.world.Scalar(QStringLiteral("SELECT Noinduk FROM tblmutasi WHERE idmutasi = ?"), {placement}).toString(),
+        QCOMPARE(w.Placements(QStringLiteral("003")),
+                 QStringList{"VII-A 2026/2027 GANJIL Siswa Baru||aktif - 2026-12-12"});
+        QCOMPARE(w.world.Scalar(QStringLiteral("SELECT Noinduk FROM tblmutasi WHERE idmutasi = ?"), {placement})
+                     .toString(),
                  QStringLiteral("003"));
         QVERIFY(!w.NonActive(QStringLiteral("003")));
 

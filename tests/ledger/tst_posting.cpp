@@ -58,7 +58,7 @@ void TestPosting::installmentUnitRoundsUp()
 
 void TestPosting::oneOffPaysWhatIsOwedLessTheDiscount_data()
 {
-    QTest::addColumn<QString>("before"); // "paid discount status" written on the bill of 500.000 first
+    QTest::addColumn<QString>("before");  // "paid discount status" written on the bill of 500.000 first
     QTest::addColumn<qint64>("discount");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("after");
@@ -107,7 +107,7 @@ void TestPosting::monthSpreadsTheDiscountLargestFirst_data()
     QTest::addColumn<QList<qint64>>("amounts");
     QTest::addColumn<qint64>("discount");
     QTest::addColumn<QString>("result");
-    QTest::addColumn<QStringList>("written"); // "status paid discount" per bill, largest first
+    QTest::addColumn<QStringList>("written");  // "status paid discount" per bill, largest first
     QTest::newRow("three bills") << QList<qint64>{50000, 200000, 100000} << qint64(250000) << "Done"
                                  << QStringList{"LUNAS 0 200000", "LUNAS 50000 50000", "LUNAS 50000 0"};
     QTest::newRow("two equal bills") << QList<qint64>{200000, 200000} << qint64(200000) << "Done"
@@ -214,7 +214,7 @@ void TestPosting::installmentsCloseTheBillExactly_data()
     QTest::addColumn<qint64>("amount");
     // Per payment: "amount discount number result".
     QTest::addColumn<QStringList>("payments");
-    QTest::addColumn<QString>("bill"); // the installment bill at the end: "status paid discount"
+    QTest::addColumn<QString>("bill");  // the installment bill at the end: "status paid discount"
     QTest::addColumn<int>("rows");
     QTest::newRow("four equal installments")
         << qint64(1000000) << QStringList{"250000 0 1 Done", "250000 0 2 Done", "250000 0 3 Done", "250000 0 4 Done"}

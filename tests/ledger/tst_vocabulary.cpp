@@ -62,13 +62,25 @@ private slots:
         world.AddStudent(QStringLiteral("26001"), QStringLiteral("ANDI"));
         const QString placement = world.AddPlacement(QStringLiteral("26001"), room, year);
         const QString item = world.AddItem(Text(Kind::Monthly), QStringLiteral("SPP"));
-        const QList<QList<Money>> bills = {{150000, 0, 0}, {150000, 50000, 25000}, {150000, 150000, 10000}, {MaxMoney, 1, 0}};
+        const QList<QList<Money>> bills = {{150000, 0, 0},
+                                           {150000, 50000, 25000},
+                                           {150000, 150000, 10000},
+                                           {MaxMoney, 1, 0}};
         for (const QList<Money> &bill : bills) {
             const QString id = world.AddBill(item, placement, Text(Month::July), bill[0]);
-            world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar=?, Diskon=? WHERE idBilling=?"), {bill[1], bill[2], id});
-            QCOMPARE(world.Scalar(QStringLiteral("SELECT ") + OwedSql(QStringLiteral("b.")) + QStringLiteral(" FROM tblbilling b WHERE b.idBilling=?"), {id}).toLongLong(),
+            world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar=?, Diskon=? WHERE idBilling=?"),
+                       {bill[1], bill[2], id});
+            QCOMPARE(world
+                         .Scalar(QStringLiteral("SELECT ") + OwedSql(QStringLiteral("b."))
+                                     + QStringLiteral(" FROM tblbilling b WHERE b.idBilling=?"),
+                                 {id})
+                         .toLongLong(),
                      Owed(bill[0], bill[1], bill[2]));
-            QCOMPARE(world.Scalar(QStringLiteral("SELECT CASE WHEN ") + OvercreditedSql() + QStringLiteral(" THEN 1 ELSE 0 END FROM tblbilling WHERE idBilling=?"), {id}).toInt(),
+            QCOMPARE(world
+                         .Scalar(QStringLiteral("SELECT CASE WHEN ") + OvercreditedSql()
+                                     + QStringLiteral(" THEN 1 ELSE 0 END FROM tblbilling WHERE idBilling=?"),
+                                 {id})
+                         .toInt(),
                      bill[1] + bill[2] > bill[0] ? 1 : 0);
         }
     }

@@ -65,10 +65,11 @@ void RestoreFrom(TestWorld &world, const QString &path, bool answer = true)
 
 QStringList Tables(const QSqlDatabase &db)
 {
-    QSqlQuery query = Dialect::Run(
-        db, Dialect::IsPostgres(db) ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema"
-                                                     " = current_schema() AND table_type = 'BASE TABLE' ORDER BY 1")
-                                    : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY 1"));
+    QSqlQuery query =
+        Dialect::Run(db, Dialect::IsPostgres(db)
+                             ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema"
+                                              " = current_schema() AND table_type = 'BASE TABLE' ORDER BY 1")
+                             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY 1"));
     QStringList tables;
     while (query.next())
         tables.append(query.value(0).toString().toLower());
@@ -85,9 +86,9 @@ QString Dump(const QSqlDatabase &db)
         while (rows.next()) {
             for (int i = 0; i < rows.record().count(); ++i) {
                 const QVariant value = rows.value(i);
-                text += value.typeId() == QMetaType::QByteArray
-                            ? QString::fromLatin1(QCryptographicHash::hash(value.toByteArray(), QCryptographicHash::Sha1).toHex())
-                            : value.toString();
+                text += value.typeId() == QMetaType::QByteArray ? QString::fromLatin1(
+                            QCryptographicHash::hash(value.toByteArray(), QCryptographicHash::Sha1).toHex())
+                                                                : value.toString();
                 text += QLatin1Char('|');
             }
             text += QLatin1Char('\n');
@@ -130,7 +131,7 @@ private:
 class BusyDesk
 {
 public:
-    explicit BusyDesk(const QString &location) : thread_([this, location] { Work(location); }) {}
+    explicit BusyDesk(const QString &location) : thread_([this, location] { Work(location); }) { }
     ~BusyDesk() { Stop(); }
     void Stop()
     {
@@ -156,10 +157,12 @@ private:
             }
             try {
                 for (int i = 1; !stop_; ++i) {
-                    Dialect::Run(db, Dialect::IsPostgres(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+                    Dialect::Run(db,
+                                 Dialect::IsPostgres(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
                     const QString key = QStringLiteral("D%1").arg(i, 6, 10, QLatin1Char('0'));
                     Dialect::Run(db, QStringLiteral("INSERT INTO tblsiswa (Noinduk, Nama) VALUES (?, ?)"), {key, key});
-                    Dialect::Run(db, QStringLiteral("INSERT INTO tblBank (idBank, NamaBank) VALUES (?, ?)"), {key, key});
+                    Dialect::Run(db, QStringLiteral("INSERT INTO tblBank (idBank, NamaBank) VALUES (?, ?)"),
+                                 {key, key});
                     Dialect::Run(db, QStringLiteral("COMMIT"));
                     written_ = i;
                 }
@@ -216,23 +219,26 @@ QByteArray FileHash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
 }
 
-} // namespace
+}  // namespace
 
 void TestMaintenance::backupWindowsShowTheirControlsAndOpenFromTheirTags()
 {
     TestWorld world;
     TFrmBackup backup;
     QCOMPARE(backup.windowTitle(), QStringLiteral("Backup Database"));
-    QCOMPARE(backup.findChild<HeaderPanel *>()->Subtitle(), QStringLiteral("Menu ini digunakan untuk membackup database"));
+    QCOMPARE(backup.findChild<HeaderPanel *>()->Subtitle(),
+             QStringLiteral("Menu ini digunakan untuk membackup database"));
     QCOMPARE(backup.findChild<QGroupBox *>()->title(), QStringLiteral("Lokasi Database"));
-    QCOMPARE(backup.findChild<QPushButton *>(QStringLiteral("BtnCariLokasi"))->text(), QStringLiteral("Lokasi Hasil Backup"));
+    QCOMPARE(backup.findChild<QPushButton *>(QStringLiteral("BtnCariLokasi"))->text(),
+             QStringLiteral("Lokasi Hasil Backup"));
     QCOMPARE(backup.findChild<QPushButton *>(QStringLiteral("BtnBackup"))->text(), QStringLiteral("Backup"));
     QCOMPARE(backup.findChild<QPushButton *>(QStringLiteral("BtnClose"))->text(), QStringLiteral("Keluar"));
     QVERIFY(backup.findChild<QLineEdit *>(QStringLiteral("ELokasiDb"))->text().isEmpty());
 
     TFrmRestoreDatabase restore;
     QCOMPARE(restore.windowTitle(), QStringLiteral("Restore Database"));
-    QCOMPARE(restore.findChild<HeaderPanel *>()->Subtitle(), QStringLiteral("Menu ini digunakan untuk restore database"));
+    QCOMPARE(restore.findChild<HeaderPanel *>()->Subtitle(),
+             QStringLiteral("Menu ini digunakan untuk restore database"));
     QCOMPARE(restore.findChild<QGroupBox *>()->title(), QStringLiteral("Lokasi Database"));
     QVERIFY(restore.findChild<QLineEdit *>(QStringLiteral("eLokasiDb")));
     QCOMPARE(restore.findChild<QPushButton *>(QStringLiteral("BtnCari"))->text(), QStringLiteral("Cari"));
@@ -262,7 +268,8 @@ void TestMaintenance::backupProposesATimedNameAndACancelKeepsTheField()
     QTest::mouseClick(window.BtnCariLokasi, Qt::LeftButton);
     QCOMPARE(dialogs.lastFolder, QDir(world.FolderPath()).filePath(QStringLiteral("Morvik_05-03-2013 14-07-09.db")));
     QCOMPARE(dialogs.saveFilter, QStringLiteral("Database Dorvana (*.db)"));
-    QCOMPARE(window.ELokasiDb->text(), QDir::toNativeSeparators(QDir(world.FolderPath()).filePath(QStringLiteral("kemarin.db"))));
+    QCOMPARE(window.ELokasiDb->text(),
+             QDir::toNativeSeparators(QDir(world.FolderPath()).filePath(QStringLiteral("kemarin.db"))));
 
     const QString chosen = QDir(world.FolderPath()).filePath(QStringLiteral("Morvik_05-03-2013 14-07-09.db"));
     dialogs.files.enqueue(chosen);
@@ -280,11 +287,16 @@ void TestMaintenance::backupRefusesWhatItCannotWrite_data()
 
     QTest::newRow("no file chosen") << QString() << true << "warning"
                                     << "Pilih lokasi penempatan backup database terlebih dahulu";
-    QTest::newRow("no database connected") << "b.db" << false << "warning" << "Koneksikan database terlebih dahulu!";
-    QTest::newRow("missing folder") << "tidak-ada/b.db" << true << "error" << "BackUp database gagal!";
-    QTest::newRow("a folder") << "." << true << "error" << "BackUp database gagal!";
-    QTest::newRow("the database in use") << "<db>" << true << "error" << "BackUp database gagal!";
-    QTest::newRow("its write-ahead log") << "<db>-wal" << true << "error" << "BackUp database gagal!";
+    QTest::newRow("no database connected") << "b.db" << false << "warning"
+                                           << "Koneksikan database terlebih dahulu!";
+    QTest::newRow("missing folder") << "tidak-ada/b.db" << true << "error"
+                                    << "BackUp database gagal!";
+    QTest::newRow("a folder") << "." << true << "error"
+                              << "BackUp database gagal!";
+    QTest::newRow("the database in use") << "<db>" << true << "error"
+                                         << "BackUp database gagal!";
+    QTest::newRow("its write-ahead log") << "<db>-wal" << true << "error"
+                                         << "BackUp database gagal!";
 }
 
 void TestMaintenance::backupRefusesWhatItCannotWrite()
@@ -337,7 +349,8 @@ void TestMaintenance::backupWhileAnotherDeskWritesIsConsistent()
         BusyDesk desk(world.DatabasePath());
         while (desk.Written() < 20 && !desk.Finished())
             QThread::msleep(1);
-        QCOMPARE(TakeBackup(world, backup), QStringLiteral("BackUp database berhasil!\n\n") + QDir::toNativeSeparators(backup));
+        QCOMPARE(TakeBackup(world, backup),
+                 QStringLiteral("BackUp database berhasil!\n\n") + QDir::toNativeSeparators(backup));
         QThread::msleep(20);
         desk.Stop();
         QVERIFY2(desk.Failure().isEmpty(), qPrintable(desk.Failure()));
@@ -364,18 +377,25 @@ void TestMaintenance::restoreRefusesWhatItCannotUse_data()
 {
     QTest::addColumn<QString>("file");  // what the user picks; made by the test
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<QString>("text");  // the first line shown
-    QTest::addColumn<QString>("cause"); // a part of the cause shown
+    QTest::addColumn<QString>("text");   // the first line shown
+    QTest::addColumn<QString>("cause");  // a part of the cause shown
 
-    QTest::newRow("nothing chosen") << "" << true << "Anda belum memilih Database untuk di Restore!" << "";
-    QTest::newRow("missing file") << "tidak-ada.db" << true << "File tidak ditemukan!" << "tidak-ada.db";
-    QTest::newRow("a text file") << "catatan.db" << true << "Database yang dipilih salah!" << "bukan database";
+    QTest::newRow("nothing chosen") << "" << true << "Anda belum memilih Database untuk di Restore!"
+                                    << "";
+    QTest::newRow("missing file") << "tidak-ada.db" << true << "File tidak ditemukan!"
+                                  << "tidak-ada.db";
+    QTest::newRow("a text file") << "catatan.db" << true << "Database yang dipilih salah!"
+                                 << "bukan database";
     QTest::newRow("another program's database") << "lain.db" << true << "Database yang dipilih salah!"
                                                 << "bukan database";
-    QTest::newRow("damaged in the middle") << "rusak.db" << true << "Database yang dipilih salah!" << "rusak";
-    QTest::newRow("from a newer program") << "baru.db" << true << "Database yang dipilih salah!" << "lebih baru";
-    QTest::newRow("the database in use") << "<db>" << true << "Database yang dipilih salah!" << "sedang dipakai";
-    QTest::newRow("the user says no") << "baik.db" << false << "Anda yakin akan merestore database?" << "";
+    QTest::newRow("damaged in the middle") << "rusak.db" << true << "Database yang dipilih salah!"
+                                           << "rusak";
+    QTest::newRow("from a newer program") << "baru.db" << true << "Database yang dipilih salah!"
+                                          << "lebih baru";
+    QTest::newRow("the database in use") << "<db>" << true << "Database yang dipilih salah!"
+                                         << "sedang dipakai";
+    QTest::newRow("the user says no") << "baik.db" << false << "Anda yakin akan merestore database?"
+                                      << "";
 }
 
 void TestMaintenance::restoreRefusesWhatItCannotUse()
@@ -473,8 +493,9 @@ void TestMaintenance::restoreConnectsTheProgramToTheRestoredData()
 
     QCOMPARE(world.dialogs.shown.size(), 2);
     QCOMPARE(world.dialogs.shown.at(0).kind, QStringLiteral("confirm"));
-    QCOMPARE(world.dialogs.shown.at(0).text, QStringLiteral("Anda yakin akan merestore database?\nSemua data akan"
-                                                            " dikembalikan seperti pada saat anda mem-backup database."));
+    QCOMPARE(world.dialogs.shown.at(0).text,
+             QStringLiteral("Anda yakin akan merestore database?\nSemua data akan"
+                            " dikembalikan seperti pada saat anda mem-backup database."));
     QCOMPARE(world.dialogs.shown.at(1).kind, QStringLiteral("message"));
     const QStringList copies = SafetyCopies(world);
     QCOMPARE(copies.size(), 1);

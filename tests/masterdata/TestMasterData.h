@@ -24,7 +24,6 @@ private slots:
     void kelasEnterMovesTheFocus();
     void viewModeFieldsStayLegible();
 
-
     // banks
     void bankAddChangeDelete();
     void bankRefusals_data();

@@ -13,11 +13,14 @@ namespace {
 
 QStringList StoredBanks(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT NamaBank || '|' || COALESCE(NoRekening, '') || '|' || COALESCE(KeteranganBank, '') FROM tblBank"
-                                        " ORDER BY NamaBank"));
+    return Column(
+        world,
+        QStringLiteral(
+            "SELECT NamaBank || '|' || COALESCE(NoRekening, '') || '|' || COALESCE(KeteranganBank, '') FROM tblBank"
+            " ORDER BY NamaBank"));
 }
 
-} // namespace
+}  // namespace
 
 void TestMasterData::bankAddChangeDelete()
 {
@@ -64,10 +67,10 @@ void TestMasterData::bankRefusals_data()
                                       << QStringList{"message: Data Sudah Ada"} << "view";
     QTest::newRow("duplicate update") << QStringList{"row 1", "BtnUbah", "Ebank=BANK BRI", "BtnSimpan"}
                                       << QStringList{"message: Ada Data yang salah !"} << "view";
-    QTest::newRow("delete refused")
-        << QStringList{"row 0", "BtnHapus"}
-        << QStringList{"confirm: apakah anda akan menghapusa data ?\n\nBANK BRI", "message: Data Tidak Bisa Dihapus!"}
-        << "view";
+    QTest::newRow("delete refused") << QStringList{"row 0", "BtnHapus"}
+                                    << QStringList{"confirm: apakah anda akan menghapusa data ?\n\nBANK BRI",
+                                                   "message: Data Tidak Bisa Dihapus!"}
+                                    << "view";
     QTest::newRow("empty name") << QStringList{"BtnTambah", "ERekening=123", "BtnSimpan"}
                                 << QStringList{"message: Silahkan Lengkapi data !"} << "add";
     QTest::newRow("Ubah before any click takes the highlighted row")
@@ -126,7 +129,8 @@ void TestMasterData::bankNamedByPaymentsKeepsItsName()
     world.AddBank(QStringLiteral("BANK BRI"));
     const QString year = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
     world.AddStudent(QStringLiteral("1001"), QStringLiteral("Adi"));
-    const QString placement = world.AddPlacement(QStringLiteral("1001"), world.AddClass(QStringLiteral("VII-A"), 7), year);
+    const QString placement =
+        world.AddPlacement(QStringLiteral("1001"), world.AddClass(QStringLiteral("VII-A"), 7), year);
     const QString bill = world.AddBill(world.AddItem(QStringLiteral("BULANAN"), QStringLiteral("SPP")), placement,
                                        QStringLiteral("JULI"), 150000);
     world.Exec(QStringLiteral("UPDATE tblbilling SET PembayaranVia='BANK BRI' WHERE idBilling=?"), {bill});

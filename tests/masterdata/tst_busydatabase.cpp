@@ -42,7 +42,7 @@ QString GridOf(const QString &window)
                                                                                : QStringLiteral("GrData");
 }
 
-} // namespace
+}  // namespace
 
 void TestMasterData::busyDatabaseIsToldAndNothingWritten_data()
 {
@@ -57,26 +57,31 @@ void TestMasterData::busyDatabaseIsToldAndNothingWritten_data()
     const QString banks = QStringLiteral("SELECT COUNT(*) FROM tblBank");
     QTest::newRow("bank added") << "bank" << QStringList{"BtnTambah", "Ebank=BANK BNI"} << QStringList{"BtnSimpan"}
                                 << banks << 1 << 2 << "add";
-    QTest::newRow("bank deleted") << "bank" << QStringList{"row 0"} << QStringList{"row 0", "BtnHapus"} << banks << 1 << 0
-                                  << "view";
+    QTest::newRow("bank deleted") << "bank" << QStringList{"row 0"} << QStringList{"row 0", "BtnHapus"} << banks << 1
+                                  << 0 << "view";
     QTest::newRow("class added") << "kelas" << QStringList{"BtnTambah", "ETingkat=7", "EKelas=VII-A"}
                                  << QStringList{"BtnSimpan"} << "SELECT COUNT(*) FROM tblkelas" << 0 << 1 << "add";
-    QTest::newRow("year added") << "periode" << QStringList{"BtnTambah", "EPeriode=2027/2028"} << QStringList{"BtnSimpan"}
-                                << "SELECT COUNT(*) FROM tblTahunAjaran" << 2 << 3 << "add";
-    QTest::newRow("year activated") << "periode" << QStringList{"pick 2025/2026|GANJIL"} << QStringList{"BtnSetAktif"}
-                                    << "SELECT COUNT(*) FROM tblTahunAjaran WHERE aktif=true AND TahunAjaran='2025/2026'"
-                                    << 0 << 1 << "view";
+    QTest::newRow("year added") << "periode" << QStringList{"BtnTambah", "EPeriode=2027/2028"}
+                                << QStringList{"BtnSimpan"} << "SELECT COUNT(*) FROM tblTahunAjaran" << 2 << 3 << "add";
+    QTest::newRow("year activated")
+        << "periode" << QStringList{"pick 2025/2026|GANJIL"} << QStringList{"BtnSetAktif"}
+        << "SELECT COUNT(*) FROM tblTahunAjaran WHERE aktif=true AND TahunAjaran='2025/2026'" << 0 << 1 << "view";
     QTest::newRow("item added") << "jenis" << QStringList{"BtnTambah", "EKeterangan=SPP"} << QStringList{"BtnSimpan"}
                                 << "SELECT COUNT(*) FROM tblJenisPembayaran" << 0 << 1 << "add";
     QTest::newRow("group added") << "group" << QStringList{"BtnTambah", "Egroup=Kasir"} << QStringList{"BtnSimpan"}
                                  << "SELECT COUNT(*) FROM tblmenu" << 32 << 64 << "add";
     QTest::newRow("user added") << "user"
-                                << QStringList{"BtnTambah", "ENama=Siti", "Euser=siti", "Epassword=k4s1r", "Eulang=k4s1r"}
+                                << QStringList{"BtnTambah", "ENama=Siti", "Euser=siti", "Epassword=k4s1r",
+                                               "Eulang=k4s1r"}
                                 << QStringList{"BtnSimpan"} << "SELECT COUNT(*) FROM tbluser" << 1 << 2 << "add";
-    QTest::newRow("identity saved") << "identitas"
-                                    << QStringList{"BtnUbah", "Enamasekolah=SMP Dorvana", "Ekapalasekolah=Drs. Amir",
-                                                   "Enipkepsek=1967", "EnamaTU=Rina", "EnipTU=1980"}
-                                    << QStringList{"BtnSimpan"} << "SELECT COUNT(*) FROM tblidentitas" << 0 << 1 << "edit";
+    QTest::newRow("identity saved") << "identitas" << QStringList{"BtnUbah",
+                                                                  "Enamasekolah=SMP Dorvana",
+                                                                  "Ekapalasekolah=Drs. Amir",
+                                                                  "Enipkepsek=1967",
+                                                                  "EnamaTU=Rina",
+                                                                  "EnipTU=1980"}
+                                    << QStringList{"BtnSimpan"} << "SELECT COUNT(*) FROM tblidentitas" << 0 << 1
+                                    << "edit";
 }
 
 // Another desk holds the write lock: the action says so, writes nothing, keeps what

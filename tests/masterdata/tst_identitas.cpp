@@ -17,11 +17,20 @@ namespace {
 
 // Edit, column, in screen order.
 const QList<QPair<QString, QString>> IdentityFields = {
-    {"Enamasekolah", "namasekolah"}, {"Ekapalasekolah", "kepSek"},    {"Enipkepsek", "NIPkepSek"},
-    {"EnamaTU", "namaTu"},           {"EnipTU", "NIPTu"},             {"Enrs", "Noregistrasisekolah"},
-    {"Etelpon", "notelp"},           {"Ealamat", "alamat"},           {"Ekecamatan", "kecamatan"},
-    {"Ekota", "kota"},               {"Eemail", "email"},             {"Ewebsite", "website"},
-    {"Ekodepos", "kodepos"},         {"Efax", "fax"},
+    {"Enamasekolah", "namasekolah"},
+    {"Ekapalasekolah", "kepSek"},
+    {"Enipkepsek", "NIPkepSek"},
+    {"EnamaTU", "namaTu"},
+    {"EnipTU", "NIPTu"},
+    {"Enrs", "Noregistrasisekolah"},
+    {"Etelpon", "notelp"},
+    {"Ealamat", "alamat"},
+    {"Ekecamatan", "kecamatan"},
+    {"Ekota", "kota"},
+    {"Eemail", "email"},
+    {"Ewebsite", "website"},
+    {"Ekodepos", "kodepos"},
+    {"Efax", "fax"},
 };
 
 // A school row whose every text is its column name followed by the suffix.
@@ -33,7 +42,8 @@ void AddSchool(TestWorld &world, const QString &suffix, const QByteArray &logo1 
         columns.append(field.second);
         values.append(field.second + QLatin1Char(' ') + suffix);
     }
-    columns << "logo1" << "logo2";
+    columns << "logo1"
+            << "logo2";
     values << logo1 << logo2;
     world.Exec(QStringLiteral("INSERT INTO tblidentitas (%1) VALUES (%2)")
                    .arg(columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(',')),
@@ -42,8 +52,10 @@ void AddSchool(TestWorld &world, const QString &suffix, const QByteArray &logo1 
 
 QStringList StoredSchools(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT namasekolah || '|' || COALESCE(kota, '') || '|' || COALESCE(fax, '') FROM tblidentitas"
-                                        " ORDER BY namasekolah"));
+    return Column(world,
+                  QStringLiteral(
+                      "SELECT namasekolah || '|' || COALESCE(kota, '') || '|' || COALESCE(fax, '') FROM tblidentitas"
+                      " ORDER BY namasekolah"));
 }
 
 QByteArray StoredLogo(TestWorld &world, const QString &column)
@@ -65,7 +77,7 @@ bool InViewMode(const TFrmIdentitas &window)
            && !window.GBlogo2->isEnabled() && !window.findChild<QLabel *>(QStringLiteral("lblbt1"))->isVisible();
 }
 
-} // namespace
+}  // namespace
 
 void TestMasterData::identitasShowsTheFirstSchoolByName()
 {
@@ -95,8 +107,8 @@ void TestMasterData::identitasSavesTheShownRowOrTheFirstOne()
     window.Ekapalasekolah->setFocus();
     QTest::keyClick(window.Ekapalasekolah, Qt::Key_Return);
     QCOMPARE(window.focusWidget(), window.Enipkepsek);
-    ui.Run({"Enamasekolah=SMP A", "Ekapalasekolah=Drs. Kepala", "Enipkepsek=1968", "EnamaTU=Bu Keuangan",
-            "EnipTU=1976", "Ekota=Bandung", "BtnSimpan"});
+    ui.Run({"Enamasekolah=SMP A", "Ekapalasekolah=Drs. Kepala", "Enipkepsek=1968", "EnamaTU=Bu Keuangan", "EnipTU=1976",
+            "Ekota=Bandung", "BtnSimpan"});
     QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"message: Data Sudah Disimpan!"});
     QVERIFY(InViewMode(window));
     QCOMPARE(StoredSchools(world), QStringList{"SMP A|Bandung|"});
@@ -112,11 +124,16 @@ void TestMasterData::identitasRequiresFiveFields_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("school name empty") << "Enamasekolah" << "";
-    QTest::newRow("head teacher blanks") << "Ekapalasekolah" << "   ";
-    QTest::newRow("head teacher's number empty") << "Enipkepsek" << "";
-    QTest::newRow("finance officer empty") << "EnamaTU" << "";
-    QTest::newRow("finance officer's number empty") << "EnipTU" << "";
+    QTest::newRow("school name empty") << "Enamasekolah"
+                                       << "";
+    QTest::newRow("head teacher blanks") << "Ekapalasekolah"
+                                         << "   ";
+    QTest::newRow("head teacher's number empty") << "Enipkepsek"
+                                                 << "";
+    QTest::newRow("finance officer empty") << "EnamaTU"
+                                           << "";
+    QTest::newRow("finance officer's number empty") << "EnipTU"
+                                                    << "";
 }
 
 void TestMasterData::identitasRequiresFiveFields()
@@ -143,13 +160,16 @@ void TestMasterData::identitasLogoLimitAndForm_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("left JPEG of 45000 bytes kept as it is")
-        << "BtnLogoKiri" << "logo1" << JpegOfSize(45000) << true;
-    QTest::newRow("right JPEG of 45000 bytes kept as it is")
-        << "BtnLogoKanan" << "logo2" << JpegOfSize(45000) << true;
-    QTest::newRow("left JPEG of 45001 bytes refused") << "BtnLogoKiri" << "logo1" << JpegOfSize(45001) << false;
-    QTest::newRow("right JPEG of 45001 bytes refused") << "BtnLogoKanan" << "logo2" << JpegOfSize(45001) << false;
-    QTest::newRow("bitmap stored as JPEG") << "BtnLogoKanan" << "logo2" << Encoded(Picture(Qt::red), "BMP") << true;
+    QTest::newRow("left JPEG of 45000 bytes kept as it is") << "BtnLogoKiri"
+                                                            << "logo1" << JpegOfSize(45000) << true;
+    QTest::newRow("right JPEG of 45000 bytes kept as it is") << "BtnLogoKanan"
+                                                             << "logo2" << JpegOfSize(45000) << true;
+    QTest::newRow("left JPEG of 45001 bytes refused") << "BtnLogoKiri"
+                                                      << "logo1" << JpegOfSize(45001) << false;
+    QTest::newRow("right JPEG of 45001 bytes refused") << "BtnLogoKanan"
+                                                       << "logo2" << JpegOfSize(45001) << false;
+    QTest::newRow("bitmap stored as JPEG") << "BtnLogoKanan"
+                                           << "logo2" << Encoded(Picture(Qt::red), "BMP") << true;
 }
 
 void TestMasterData::identitasLogoLimitAndForm()
@@ -170,8 +190,8 @@ void TestMasterData::identitasLogoLimitAndForm()
     ui.Run({"BtnUbah", button, "BtnSimpan"});
     const QByteArray stored = StoredLogo(world, column);
     if (!accepted) {
-        QCOMPARE(ShownWithKinds(world.dialogs),
-                 (QStringList{"error: Ukuran Terlalu Foto terlalu Besar, maksimal 43kb", "message: Data Sudah Disimpan!"}));
+        QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{"error: Ukuran Terlalu Foto terlalu Besar, maksimal 43kb",
+                                                             "message: Data Sudah Disimpan!"}));
         QCOMPARE(stored, old);
         return;
     }
@@ -204,8 +224,9 @@ void TestMasterData::identitasLogoWithTransparencyOrNoPicture()
     world.dialogs.files.enqueue(WriteFile(world, QStringLiteral("logo.png"), Encoded(seeThrough, "PNG")));
     world.dialogs.files.enqueue(WriteFile(world, QStringLiteral("catatan.jpg"), "bukan gambar"));
     ui.Run({"BtnUbah", "BtnLogoKiri", "BtnLogoKanan", "BtnSimpan"});
-    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{"message: File yang dipilih bukan gambar atau tidak bisa dibaca.",
-                                                         "message: Data Sudah Disimpan!"}));
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             (QStringList{"message: File yang dipilih bukan gambar atau tidak bisa dibaca.",
+                          "message: Data Sudah Disimpan!"}));
     QImage stored;
     QVERIFY(stored.loadFromData(StoredLogo(world, QStringLiteral("logo1")), "JPG"));
     QVERIFY(qGray(stored.pixel(1, 1)) > 240);

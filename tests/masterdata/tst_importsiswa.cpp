@@ -67,12 +67,12 @@ QStringList Items(const QComboBox *combo)
 
 QStringList ImportedStudents(TestWorld &world)
 {
-    return Column(
-        world,
-        QStringLiteral("SELECT Noinduk || '|' || Nama || '|' || COALESCE(NISN, '') || '|' || COALESCE(JenisKelamin, '')"
-                       " || '|' || COALESCE(TempatLahir, '') || '|' || COALESCE(CAST(TanggalLahir AS VARCHAR(10)), '')"
-                       " || '|' || COALESCE(Agama, '') || '|' || COALESCE(AlamatSiswa, '') || '|' || COALESCE(TELP, '')"
-                       " || '|' || COALESCE(wali, '') FROM tblsiswa WHERE flagImport ORDER BY Noinduk"));
+    return Column(world,
+                  QStringLiteral(
+                      "SELECT Noinduk || '|' || Nama || '|' || COALESCE(NISN, '') || '|' || COALESCE(JenisKelamin, '')"
+                      " || '|' || COALESCE(TempatLahir, '') || '|' || COALESCE(CAST(TanggalLahir AS VARCHAR(10)), '')"
+                      " || '|' || COALESCE(Agama, '') || '|' || COALESCE(AlamatSiswa, '') || '|' || COALESCE(TELP, '')"
+                      " || '|' || COALESCE(wali, '') FROM tblsiswa WHERE flagImport ORDER BY Noinduk"));
 }
 
 QStringList Placements(TestWorld &world)
@@ -116,7 +116,7 @@ QString Unreadable(const QString &path)
            + QStringLiteral(".\nKemungkinan file rusak atau bukan Excel Workbook.");
 }
 
-} // namespace
+}  // namespace
 
 void TestMasterData::importEachFormatImportsTheSameStudents_data()
 {
@@ -168,9 +168,9 @@ void TestMasterData::importEachFormatImportsTheSameStudents()
     const QString placed =
         QLatin1Char('|') + school.kelas8 + QLatin1Char('|') + school.year + "|2026-12-12|Siswa Baru|aktif";
     QCOMPARE(Placements(world), (QStringList{"26001" + placed, "26002" + placed, "26011" + placed, "26A03" + placed}));
-    QCOMPARE(
-        world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblsiswa WHERE Noinduk='1001' AND NOT flagImport")).toInt(),
-        1);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblsiswa WHERE Noinduk='1001' AND NOT flagImport"))
+                 .toInt(),
+             1);
 
     QCOMPARE(window.MemoLewati->toPlainText().split(QLatin1Char('\n')), SiswaSkipped);
     QVERIFY(window.GBLewati->isVisible());

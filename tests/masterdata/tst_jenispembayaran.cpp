@@ -17,7 +17,7 @@ QStringList StoredItems(TestWorld &world)
                                         " ORDER BY itemPembayaran"));
 }
 
-} // namespace
+}  // namespace
 
 void TestMasterData::jenisAddChangeDelete()
 {
@@ -52,7 +52,8 @@ void TestMasterData::jenisAddChangeDelete()
     QCOMPARE(window.EKeterangan->toPlainText(), QString());
 
     ui.Run({"row 0", "BtnHapus"});
-    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{"confirm: apakah anda akan menghapusa data ?\n\nSeragam Olahraga"});
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{"confirm: apakah anda akan menghapusa data ?\n\nSeragam Olahraga"});
     QCOMPARE(StoredItems(world), (QStringList{"BULANAN SPP", "ANGSURAN Uang Gedung"}));
     QVERIFY(ui.GridColumn(1).isEmpty());
 }
@@ -76,7 +77,8 @@ void TestMasterData::jenisRefusals_data()
                                                     << QStringList{"message: Silahkan Lengkapi data !"} << "add";
     QTest::newRow("delete of a billed item")
         << QStringList{"pick SPP", "BtnHapus"}
-        << QStringList{"confirm: apakah anda akan menghapusa data ?\n\nSPP", "message: Data Tidak Bisa Dihapus!"} << "view";
+        << QStringList{"confirm: apakah anda akan menghapusa data ?\n\nSPP", "message: Data Tidak Bisa Dihapus!"}
+        << "view";
     QTest::newRow("Ubah on an empty list")
         << QStringList{"ESearch=zzz", "BtnUbah"} << QStringList{"message: Tidak Ada Data Yang Diubah"} << "view";
     QTest::newRow("Hapus on an empty list")

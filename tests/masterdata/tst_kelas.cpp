@@ -19,7 +19,7 @@ QStringList StoredClasses(TestWorld &world)
     return Column(world, QStringLiteral("SELECT tingkat || ' ' || kelas FROM tblkelas ORDER BY kelas"));
 }
 
-} // namespace
+}  // namespace
 
 void TestMasterData::kelasAddChangeDelete()
 {
@@ -79,17 +79,17 @@ void TestMasterData::kelasRefusals_data()
                                    << "add";
     QTest::newRow("name of blanks") << QStringList{"BtnTambah", "ETingkat=9", "EKelas=   ", "BtnSimpan"}
                                     << QStringList{missing} << "add";
-    QTest::newRow("delete of a class in use") << QStringList{"row 0", "BtnHapus"}
-                                              << QStringList{question + "VII-A", "message: Data Tidak Bisa Dihapus!"}
-                                              << "view";
+    QTest::newRow("delete of a class in use")
+        << QStringList{"row 0", "BtnHapus"} << QStringList{question + "VII-A", "message: Data Tidak Bisa Dihapus!"}
+        << "view";
     QTest::newRow("delete answered No") << QStringList{"row 1", "answer no", "BtnHapus"}
                                         << QStringList{question + "VIII-A"} << "view";
     QTest::newRow("Hapus before any click asks about the highlighted row")
         << QStringList{"answer no", "BtnHapus"} << QStringList{question + "VII-A"} << "view";
     QTest::newRow("Hapus on an empty list")
         << QStringList{"ESearch=zzz", "BtnHapus"} << QStringList{"message: Belum ada data yang dipilih"} << "view";
-    QTest::newRow("Ubah on an empty list") << QStringList{"ESearch=zzz", "BtnUbah"}
-                                           << QStringList{"information: Tidak Ada Data Untuk Diubah !"} << "edit";
+    QTest::newRow("Ubah on an empty list")
+        << QStringList{"ESearch=zzz", "BtnUbah"} << QStringList{"information: Tidak Ada Data Untuk Diubah !"} << "edit";
 }
 
 void TestMasterData::kelasRefusals()

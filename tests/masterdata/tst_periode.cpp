@@ -25,7 +25,7 @@ QStringList ActiveYears(TestWorld &world)
     return Column(world, QStringLiteral("SELECT TahunAjaran || ' ' || semester FROM tbltahunajaran WHERE Aktif=true"));
 }
 
-} // namespace
+}  // namespace
 
 void TestMasterData::periodeAddChangeDelete()
 {
@@ -46,7 +46,8 @@ void TestMasterData::periodeAddChangeDelete()
     ui.Run({"BtnTambah"});
     QCOMPARE(ui.Mode(), QStringLiteral("add"));
     // Hapus rests while adding: it could only delete a row other than the one being typed.
-    QVERIFY(!ui.Enabled("BtnTambah") && !ui.Enabled("BtnUbah") && !ui.Enabled("BtnSetAktif") && !ui.Enabled("BtnHapus"));
+    QVERIFY(!ui.Enabled("BtnTambah") && !ui.Enabled("BtnUbah") && !ui.Enabled("BtnSetAktif")
+            && !ui.Enabled("BtnHapus"));
     QVERIFY(ui.Enabled("BtnSimpan") && ui.Enabled("BtnBatal"));
     QCOMPARE(window.focusWidget(), window.EPeriode);
     window.DTPTahunMulai->setDate(QDate(2027, 7, 12));
@@ -114,8 +115,7 @@ void TestMasterData::periodeRefusals_data()
         << QStringList{"2026/2027 GANJIL"};
     QTest::newRow("delete of a year in use")
         << QStringList{"row 0", "BtnHapus"}
-        << QStringList{deleteGanjil, "message: Data Sudah Digunakan Tidak Bisa Dihapus"}
-        << "view" << both;
+        << QStringList{deleteGanjil, "message: Data Sudah Digunakan Tidak Bisa Dihapus"} << "view" << both;
     QTest::newRow("delete answered No") << QStringList{"row 1", "answer no", "BtnHapus"} << QStringList{deleteGenap}
                                         << "view" << both;
     QTest::newRow("Hapus before any click asks about the highlighted row")
@@ -128,9 +128,9 @@ void TestMasterData::periodeRefusals_data()
                                             << QStringList{"message: Silahkan Lengkapi Data !"} << "add" << both;
     QTest::newRow("empty year in edit mode") << QStringList{"row 1", "BtnUbah", "EPeriode=", "BtnSimpan"}
                                              << QStringList{"message: Silahkan Lengkapi Data !"} << "edit" << both;
-    QTest::newRow("Ubah on an empty list") << QStringList{"ESearch=zzz", "BtnUbah"}
-                                           << QStringList{"information: Tidak Ada Data Untuk Diubah !"} << "edit"
-                                           << both;
+    QTest::newRow("Ubah on an empty list")
+        << QStringList{"ESearch=zzz", "BtnUbah"} << QStringList{"information: Tidak Ada Data Untuk Diubah !"} << "edit"
+        << both;
 }
 
 void TestMasterData::periodeRefusals()
@@ -181,8 +181,8 @@ void TestMasterData::periodeSetAktifLeavesOneActiveRow()
     QCOMPARE(ui.GridColumn(7), (QStringList{"Aktif", "Tidak Aktif", "Tidak Aktif"}));
 
     // When switching the old year off fails, the new one is not left on beside it.
-    world.InjectFault(QStringLiteral("keep_active"), QStringLiteral("tbltahunajaran"), QStringLiteral("UPDATE OF Aktif"),
-                      QStringLiteral("OLD.Aktif AND NOT NEW.Aktif"));
+    world.InjectFault(QStringLiteral("keep_active"), QStringLiteral("tbltahunajaran"),
+                      QStringLiteral("UPDATE OF Aktif"), QStringLiteral("OLD.Aktif AND NOT NEW.Aktif"));
     world.dialogs.Reset();
     ui.Run({"ESearch=2027/2028", "row 0", "BtnSetAktif"});
     QCOMPARE(ActiveYears(world), QStringList{"2026/2027 GENAP"});
@@ -194,8 +194,8 @@ void TestMasterData::periodeSetAktifLeavesOneActiveRow()
     // A year deleted after it was chosen cannot be activated: the active year stays.
     world.dialogs.Reset();
     ui.Run({"ESearch=2027/2028", "row 0", "BtnHapus", "BtnSetAktif"});
-    QCOMPARE(ShownWithKinds(world.dialogs),
-             (QStringList{"confirm: Apakah Data Akan Dihapus?\n\n2027/2028 GANJIL", "message: Belum ada data yang dipilih"}));
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{"confirm: Apakah Data Akan Dihapus?\n\n2027/2028 GANJIL",
+                                                         "message: Belum ada data yang dipilih"}));
     QCOMPARE(ActiveYears(world), QStringList{"2026/2027 GENAP"});
     FrmMain = nullptr;
 }

@@ -78,7 +78,7 @@ const QString Adi = QStringLiteral("pick 1001|Adi|001001");
 const QString Saved = QStringLiteral("message: Data Sudah Disimpan!");
 const QString Changed = QStringLiteral("message: Data Sudah Diubah !");
 
-} // namespace
+}  // namespace
 
 void TestMasterData::siswaListsTheActiveYearsStudents()
 {
@@ -193,7 +193,8 @@ void TestMasterData::siswaAddsWithItsPlacement()
 
     ui.Run({Budi, "Btntambah"});
     QCOMPARE(ui.Mode(), QStringLiteral("add"));
-    for (const QLineEdit *edit : {window.ENoinduk, window.Enama, window.Enisn, window.Etempat, window.Ewali, window.ETelp})
+    for (const QLineEdit *edit :
+         {window.ENoinduk, window.Enama, window.Enisn, window.Etempat, window.Ewali, window.ETelp})
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     QCOMPARE(window.Ealamat->toPlainText(), QString());
     QCOMPARE(window.CBJenisKelamin->currentText(), QStringLiteral("P"));
@@ -213,15 +214,17 @@ void TestMasterData::siswaAddsWithItsPlacement()
     QCOMPARE(ShownWithKinds(world.dialogs), QStringList{Saved});
     QCOMPARE(ui.Mode(), QStringLiteral("view"));
     QCOMPARE(window.focusWidget(), window.BtnTambah);
-    QCOMPARE(Column(world, "SELECT NISN || '|' || Nama || '|' || JenisKelamin || '|' || TempatLahir || '|' || TanggalLahir"
-                           " || '|' || Agama || '|' || AlamatSiswa || '|' || wali || '|' || TELP || '|'"
-                           " || CASE WHEN flagImport OR FlagNonAktif THEN 'ya' ELSE 'tidak' END"
-                           " FROM tblsiswa WHERE Noinduk='2026-A7'"),
+    QCOMPARE(Column(world,
+                    "SELECT NISN || '|' || Nama || '|' || JenisKelamin || '|' || TempatLahir || '|' || TanggalLahir"
+                    " || '|' || Agama || '|' || AlamatSiswa || '|' || wali || '|' || TELP || '|'"
+                    " || CASE WHEN flagImport OR FlagNonAktif THEN 'ya' ELSE 'tidak' END"
+                    " FROM tblsiswa WHERE Noinduk='2026-A7'"),
              QStringList{"0099|Fajar Nugraha|L|Garut|2014-02-03|Kristen Katolik|Jl. Merdeka 1|Pak Nugraha|0813|tidak"});
     QCOMPARE(world.Scalar(QStringLiteral("SELECT Foto FROM tblsiswa WHERE Noinduk='2026-A7'")).toByteArray(), photo);
     QCOMPARE(Column(world, "SELECT Noinduk || '|' || tglmutasiKelas || '|' || KeteranganMutasi || '|'"
                            " || CASE WHEN flagaktif THEN 'aktif' ELSE 'tidak' END FROM tblmutasi"
-                           " WHERE idkelas='" + s.kelas7 + "' AND idtahunajaran='" + s.genap + "' AND Noinduk LIKE '2026%'"),
+                           " WHERE idkelas='"
+                               + s.kelas7 + "' AND idtahunajaran='" + s.genap + "' AND Noinduk LIKE '2026%'"),
              QStringList{"2026-A7|2026-12-12|Siswa Baru|aktif"});
     QCOMPARE(ui.GridColumn(1), (QStringList{"1001", "1002", "2026-A7"}));
 }
@@ -238,18 +241,26 @@ void TestMasterData::siswaSaveRefusals_data()
     const QString notCode39 = QStringLiteral("message: No Induk hanya boleh berisi angka, huruf A-Z, spasi dan tanda"
                                              " - . $ / + % agar bisa dicetak sebagai barcode pada kartu siswa.");
     QTest::newRow("No Induk of blanks") << QStringList{"Btntambah", "ENoinduk=   ", "Enama=Fajar", "btnSimpan"}
-                                        << missing << "add" << "ENoinduk";
-    QTest::newRow("no name") << QStringList{"Btntambah", "ENoinduk=2001", "btnSimpan"} << missing << "add" << "Enama";
+                                        << missing << "add"
+                                        << "ENoinduk";
+    QTest::newRow("no name") << QStringList{"Btntambah", "ENoinduk=2001", "btnSimpan"} << missing << "add"
+                             << "Enama";
     QTest::newRow("No Induk of a listed student")
-        << QStringList{"Btntambah", "ENoinduk=1001", "Enama=Fajar", "btnSimpan"} << duplicate << "add" << "ENoinduk";
+        << QStringList{"Btntambah", "ENoinduk=1001", "Enama=Fajar", "btnSimpan"} << duplicate << "add"
+        << "ENoinduk";
     QTest::newRow("No Induk of an unplaced student, in other letters")
-        << QStringList{"Btntambah", "ENoinduk=X-9", "Enama=Fajar", "btnSimpan"} << duplicate << "add" << "ENoinduk";
-    QTest::newRow("underscore") << QStringList{"Btntambah", "ENoinduk=2026_01", "Enama=Fajar", "btnSimpan"}
-                                << notCode39 << "add" << "ENoinduk";
+        << QStringList{"Btntambah", "ENoinduk=X-9", "Enama=Fajar", "btnSimpan"} << duplicate << "add"
+        << "ENoinduk";
+    QTest::newRow("underscore") << QStringList{"Btntambah", "ENoinduk=2026_01", "Enama=Fajar", "btnSimpan"} << notCode39
+                                << "add"
+                                << "ENoinduk";
     QTest::newRow("letter outside A-Z") << QStringList{"Btntambah", "ENoinduk=É2026", "Enama=Fajar", "btnSimpan"}
-                                        << notCode39 << "add" << "ENoinduk";
-    QTest::newRow("Ubah with nothing shown") << QStringList{"eSearch=zzz", "BtnUbah"}
-                                             << "message: Tidak Ada Data Yang Diubah" << "view" << "";
+                                        << notCode39 << "add"
+                                        << "ENoinduk";
+    QTest::newRow("Ubah with nothing shown")
+        << QStringList{"eSearch=zzz", "BtnUbah"} << "message: Tidak Ada Data Yang Diubah"
+        << "view"
+        << "";
 }
 
 void TestMasterData::siswaSaveRefusals()
@@ -298,7 +309,8 @@ void TestMasterData::siswaNewStudentIsOneTransaction()
     ui.Run({"btnSimpan"});
     QCOMPARE(ShownWithKinds(world.dialogs), QStringList{Saved});
     // No picture chosen: no photo stored.
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblsiswa WHERE Noinduk='2001' AND Foto IS NULL")).toInt(), 1);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblsiswa WHERE Noinduk='2001' AND Foto IS NULL")).toInt(),
+             1);
     QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE Noinduk='2001'")).toInt(), 1);
 }
 
@@ -319,7 +331,8 @@ void TestMasterData::siswaEditKeepsKeyAndPlacement()
     ui.Run({"Enama=Budi Santoso", "ETelp=0899", "btnSimpan"});
 
     QCOMPARE(ShownWithKinds(world.dialogs), QStringList{Changed});
-    QCOMPARE(Column(world, "SELECT Nama || '|' || TELP || '|' || CASE WHEN TanggalLahir IS NULL THEN 'kosong' ELSE 'ada' END FROM tblsiswa"
+    QCOMPARE(Column(world, "SELECT Nama || '|' || TELP || '|' || CASE WHEN TanggalLahir IS NULL THEN 'kosong' ELSE "
+                           "'ada' END FROM tblsiswa"
                            " WHERE Noinduk='1002'"),
              QStringList{"Budi Santoso|0899|kosong"});
     QCOMPARE(world.Scalar(QStringLiteral("SELECT Foto FROM tblsiswa WHERE Noinduk='1002'")).toByteArray(), s.budiPhoto);
@@ -334,13 +347,16 @@ void TestMasterData::siswaPhotoChoices_data()
     QTest::addColumn<QString>("stored");
 
     const QString tooLarge = QStringLiteral("error: Ukuran Terlalu Foto terlalu Besar, maksimal 43kb");
-    QTest::newRow("JPEG of 45000 bytes kept as it is") << JpegOfSize(45000) << "" << "the file";
+    QTest::newRow("JPEG of 45000 bytes kept as it is") << JpegOfSize(45000) << ""
+                                                       << "the file";
     QTest::newRow("JPEG of 45001 bytes refused") << JpegOfSize(45001) << tooLarge << "the old photo";
-    QTest::newRow("bitmap stored as JPEG") << Encoded(Picture(Qt::red), "BMP") << "" << "red JPEG";
+    QTest::newRow("bitmap stored as JPEG") << Encoded(Picture(Qt::red), "BMP") << ""
+                                           << "red JPEG";
     QTest::newRow("no picture") << QByteArray("bukan gambar")
                                 << "message: File yang dipilih bukan gambar atau tidak bisa dibaca."
                                 << "the old photo";
-    QTest::newRow("choice cancelled") << QByteArray() << "" << "the old photo";
+    QTest::newRow("choice cancelled") << QByteArray() << ""
+                                      << "the old photo";
 }
 
 void TestMasterData::siswaPhotoChoices()
@@ -367,7 +383,8 @@ void TestMasterData::siswaPhotoChoices()
     if (!refusal.isEmpty())
         shown.prepend(refusal);
     QCOMPARE(ShownWithKinds(world.dialogs), shown);
-    const QByteArray photo = world.Scalar(QStringLiteral("SELECT Foto FROM tblsiswa WHERE Noinduk='1002'")).toByteArray();
+    const QByteArray photo =
+        world.Scalar(QStringLiteral("SELECT Foto FROM tblsiswa WHERE Noinduk='1002'")).toByteArray();
     if (stored == QLatin1String("the old photo")) {
         QCOMPARE(photo, s.budiPhoto);
     } else if (stored == QLatin1String("the file")) {
@@ -390,12 +407,13 @@ void TestMasterData::siswaDelete_data()
     const QString inUse = QStringLiteral("message: Data Sudah Digunakan Tidak Bisa Dihapus");
     QTest::newRow("student without bills, with every placement")
         << QStringList{Budi, "BtnHapus"} << false << QStringList{askBudi} << 0;
-    QTest::newRow("student with a bill")
-        << QStringList{Adi, "BtnHapus"} << false
-        << QStringList{"confirm: apakah anda akan menghapusa data ?\n\n1001 - Adi", inUse} << 2;
+    QTest::newRow("student with a bill") << QStringList{Adi, "BtnHapus"} << false
+                                         << QStringList{"confirm: apakah anda akan menghapusa data ?\n\n1001 - Adi",
+                                                        inUse}
+                                         << 2;
     QTest::newRow("answered No") << QStringList{Budi, "answer no", "BtnHapus"} << false << QStringList{askBudi} << 2;
-    QTest::newRow("refused by the database") << QStringList{Budi, "BtnHapus"} << true << QStringList{askBudi, inUse}
-                                             << 2;
+    QTest::newRow("refused by the database")
+        << QStringList{Budi, "BtnHapus"} << true << QStringList{askBudi, inUse} << 2;
 }
 
 void TestMasterData::siswaDelete()
@@ -423,7 +441,8 @@ void TestMasterData::siswaDelete()
     QCOMPARE(ShownWithKinds(world.dialogs), shown);
     QCOMPARE(ui.Mode(), QStringLiteral("view"));
     QCOMPARE(window.ENoinduk->text(), steps.contains("answer no") ? QStringLiteral("1002") : QString());
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE Noinduk='1002'")).toInt(), budiPlacements);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE Noinduk='1002'")).toInt(),
+             budiPlacements);
     QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblsiswa WHERE Noinduk='1002'")).toInt(),
              budiPlacements == 0 ? 0 : 1);
     QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE Noinduk='1001'")).toInt(), 1);
@@ -508,9 +527,9 @@ void TestMasterData::siswaEnterFollowsTheEntryOrder()
     Driver ui(&window, world.dialogs, QStringLiteral("grData"));
 
     ui.Run({"Btntambah"});
-    const QList<QWidget *> order{window.ENoinduk, window.Enama,   window.Enisn,        window.CBJenisKelamin,
-                                 window.Etempat,  window.Dtptgl,  window.CbAgama,      window.Ealamat,
-                                 window.SpeedButton1, window.Ewali, window.ETelp, window.BtnSimpan};
+    const QList<QWidget *> order{window.ENoinduk,     window.Enama,  window.Enisn,   window.CBJenisKelamin,
+                                 window.Etempat,      window.Dtptgl, window.CbAgama, window.Ealamat,
+                                 window.SpeedButton1, window.Ewali,  window.ETelp,   window.BtnSimpan};
     for (int i = 0; i + 1 < order.size(); ++i) {
         QCOMPARE(window.focusWidget(), order.at(i));
         QTest::keyClick(QApplication::focusWidget(), i == 8 ? Qt::Key_Tab : Qt::Key_Return);

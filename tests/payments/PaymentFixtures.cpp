@@ -39,8 +39,9 @@ QString AddInstallmentBill(TestWorld &world, const School &school, const QString
 QString BillState(TestWorld &world, const QString &billId)
 {
     QSqlQuery q(world.Dm().Koneksi());
-    q.prepare(QStringLiteral("SELECT StatusBilling, jumlahBayar, Diskon, AngsuranKe, FakturBayar, tglBayar, PembayaranVia"
-                             " FROM tblbilling WHERE idBilling = ?"));
+    q.prepare(
+        QStringLiteral("SELECT StatusBilling, jumlahBayar, Diskon, AngsuranKe, FakturBayar, tglBayar, PembayaranVia"
+                       " FROM tblbilling WHERE idBilling = ?"));
     q.addBindValue(billId);
     if (!q.exec() || !q.next())
         return QStringLiteral("(tidak ada)");
@@ -59,7 +60,8 @@ QStringList InstallmentRows(TestWorld &world)
                           " WHERE FakturBayar <> '' AND KeteranganBilling LIKE '%ANGSURAN KE%' ORDER BY idBilling"));
     QStringList rows;
     while (q.next())
-        rows.append(QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()));
+        rows.append(
+            QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()));
     return rows;
 }
 

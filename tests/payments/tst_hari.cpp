@@ -28,7 +28,8 @@ Money OwedBySchool(TestWorld &world)
 
 Money PaidOnReceipt(TestWorld &world, const QString &receipt)
 {
-    return world.Scalar(QStringLiteral("SELECT COALESCE(SUM(jumlahBayar), 0) FROM tblbilling WHERE FakturBayar = ?"), {receipt})
+    return world
+        .Scalar(QStringLiteral("SELECT COALESCE(SUM(jumlahBayar), 0) FROM tblbilling WHERE FakturBayar = ?"), {receipt})
         .toLongLong();
 }
 
@@ -41,7 +42,7 @@ QString Printed(TestWorld &world, const std::function<void()> &print)
     return dump;
 }
 
-} // namespace
+}  // namespace
 
 // A cashier's day on the demo school: a month and a one-off in cash, an installment
 // by bank, a month paid and cancelled, and the office correcting one payment. Every
@@ -77,7 +78,8 @@ void TestPayments::aDayAtTheDeskAgreesEverywhere()
     desk.PickLine(QStringLiteral("SEPTEMBER-SPP"));
     desk.ui.Click(QStringLiteral("BtnHapus"));
     desk.ui.Click(QStringLiteral("BtnSelesai"));
-    QVERIFY2(world.dialogs.Texts().filter(QStringLiteral("rror")).isEmpty(), qPrintable(world.dialogs.Texts().join('\n')));
+    QVERIFY2(world.dialogs.Texts().filter(QStringLiteral("rror")).isEmpty(),
+             qPrintable(world.dialogs.Texts().join('\n')));
 
     const Money cashPaid = PaidOnReceipt(world, cash);
     const Money bankPaid = PaidOnReceipt(world, bank);

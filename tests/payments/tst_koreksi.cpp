@@ -23,11 +23,13 @@ const QDate Yesterday(2026, 12, 11);
 const QString Ask = QStringLiteral("confirm: Apakah Anda akan menghapus data PEMBAYARAN ?\n"
                                    "No Induk 1001 - Adi, tanggal bayar 12 Desember 2026:\n");
 const QString Rebill = QStringLiteral("\nPEMBAYARAN YANG DIHAPUS HARUS DI BILLING ULANG !!!");
-const QString Reopened = QStringLiteral(" tagihan akan dikembalikan menjadi BELUM LUNAS, karena tahun ajaran atau kelasnya"
-                                        " sudah tidak aktif sehingga tidak bisa di-billing ulang.");
+const QString Reopened =
+    QStringLiteral(" tagihan akan dikembalikan menjadi BELUM LUNAS, karena tahun ajaran atau kelasnya"
+                   " sudah tidak aktif sehingga tidak bisa di-billing ulang.");
 const QString Skipped = QStringLiteral(" baris dilewati, karena sudah dibatalkan atau dikoreksi dari komputer lain.");
-const QString Gone = QStringLiteral("message: Pembayaran ini sudah dibatalkan atau dikoreksi dari komputer lain. Tidak ada"
-                                    " yang diubah; daftar sudah diperbarui.");
+const QString Gone =
+    QStringLiteral("message: Pembayaran ini sudah dibatalkan atau dikoreksi dari komputer lain. Tidak ada"
+                   " yang diubah; daftar sudah diperbarui.");
 const QString Open = QStringLiteral("BELUM LUNAS 0 0 - - - -");
 
 void SetDay(TestWorld &world, const QDate &day)
@@ -51,7 +53,8 @@ struct Office
     }
     bool FieldsEmpty() const
     {
-        for (const char *edit : {"ENoInduk", "ENama", "EKelas", "EJenis", "ENamaBilling", "Etahun", "EBesar", "EMutasi"}) {
+        for (const char *edit :
+             {"ENoInduk", "ENama", "EKelas", "EJenis", "ENamaBilling", "Etahun", "EBesar", "EMutasi"}) {
             if (!Shown(QLatin1String(edit)).isEmpty())
                 return false;
         }
@@ -77,9 +80,10 @@ QStringList AuditActions(TestWorld &world)
 
 QStringList AllBills(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT idBilling || ' ' || StatusBilling || ' ' || jumlahBayar || ' ' || Diskon"
-                                        " || ' ' || COALESCE(AngsuranKe, 0) || ' ' || COALESCE(FakturBayar, '-')"
-                                        " FROM tblbilling ORDER BY idBilling"));
+    return Column(world,
+                  QStringLiteral("SELECT idBilling || ' ' || StatusBilling || ' ' || jumlahBayar || ' ' || Diskon"
+                                 " || ' ' || COALESCE(AngsuranKe, 0) || ' ' || COALESCE(FakturBayar, '-')"
+                                 " FROM tblbilling ORDER BY idBilling"));
 }
 
 // Answers the question after another desk has done its part meanwhile.
@@ -103,7 +107,7 @@ private:
     Dialogs *previous_;
 };
 
-} // namespace
+}  // namespace
 
 void TestPayments::correctionWindowStartsOnTodayAndNeedsAClickedRow()
 {
@@ -113,8 +117,9 @@ void TestPayments::correctionWindowStartsOnTodayAndNeedsAClickedRow()
     QVERIFY(qobject_cast<TFrmKoreksi *>(registered.get()));
 
     const School school = MakeSchool(world);
-    const QString bill = world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi")),
-                                       QStringLiteral("Seragam"), 500000);
+    const QString bill =
+        world.AddBill(school.oneOff, Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi")),
+                      QStringLiteral("Seragam"), 500000);
     SetDay(world, Yesterday);
     Till(world).Pay(bill);
     SetDay(world, Yesterday.addDays(1));
@@ -180,8 +185,7 @@ void TestPayments::correctionDeletesTheClickedStudentsPaymentsOfTheListedDay()
     const QString budiPaid = BillState(world, budiSeragam);
 
     Office office(world);
-    QCOMPARE(office.Listed(),
-             (QStringList{"Adi Seragam", "Adi Buku", "Adi JULI", "Budi Seragam"}));
+    QCOMPARE(office.Listed(), (QStringList{"Adi Seragam", "Adi Buku", "Adi JULI", "Budi Seragam"}));
     QCOMPARE(office.ui.Text(QStringLiteral("lbjml")), QStringLiteral("Jumlah Data : 4"));
     office.ui.Set(QStringLiteral("ESearch"), QStringLiteral("bud"));
     QCOMPARE(office.Listed(), QStringList{QStringLiteral("Budi Seragam")});
@@ -196,7 +200,8 @@ void TestPayments::correctionDeletesTheClickedStudentsPaymentsOfTheListedDay()
     office.window.DTBayar->setDate(Yesterday);
     office.ui.Click(QStringLiteral("BtnHapus"));
 
-    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{Ask + QStringLiteral("3 baris pembayaran akan dihapus.") + Rebill});
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{Ask + QStringLiteral("3 baris pembayaran akan dihapus.") + Rebill});
     for (const QString &bill : {seragam, buku, juli})
         QCOMPARE(BillState(world, bill), QStringLiteral("(tidak ada)"));
     QCOMPARE(BillState(world, kegiatan), kegiatanPaid);
@@ -212,14 +217,21 @@ void TestPayments::correctionDeletesTheClickedStudentsPaymentsOfTheListedDay()
     QVERIFY(office.ui.Enabled(QStringLiteral("BtnTambah")));
 
     // The office bills again: generation finds no bill for Adi and writes it, unpaid.
-    BillOrder order{school.oneOff, QStringLiteral("Seragam"), Bills::Kind::OneOff, std::nullopt, 500000, 0,
+    BillOrder order{school.oneOff,
+                    QStringLiteral("Seragam"),
+                    Bills::Kind::OneOff,
+                    std::nullopt,
+                    500000,
+                    0,
                     QStringLiteral("2026/2027")};
-    const BillingRun::Counts billed = BillingRun(Desk::Of(world.Dm()), order).Run(
-        {{adi, QStringLiteral("1001")}, {budi, QStringLiteral("1002")}}, [](int) {});
+    const BillingRun::Counts billed =
+        BillingRun(Desk::Of(world.Dm()), order)
+            .Run({{adi, QStringLiteral("1001")}, {budi, QStringLiteral("1002")}}, [](int) {});
     QCOMPARE(billed.written, 1);
     QCOMPARE(billed.existing, 1);
-    QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE idMutasi = ? AND StatusBilling = ?"
-                                         " AND jumlahBayar = 0"),
+    QCOMPARE(Count(world,
+                   QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE idMutasi = ? AND StatusBilling = ?"
+                                  " AND jumlahBayar = 0"),
                    {adi, Bills::Text(Bills::Status::Open)}),
              1);
 }
@@ -229,11 +241,10 @@ void TestPayments::billsThatCannotBeBilledAgainAreSetBackToOpen_data()
     QTest::addColumn<bool>("leftClass");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("actions");
-    QTest::newRow("last year's bill") << false
-                                      << Ask + "1 baris pembayaran akan dihapus.\n1" + Reopened + Rebill
+    QTest::newRow("last year's bill") << false << Ask + "1 baris pembayaran akan dihapus.\n1" + Reopened + Rebill
                                       << QStringList{"KOREKSI HAPUS", "KOREKSI BUKA"};
-    QTest::newRow("placement no longer active") << true << Ask + "2" + Reopened
-                                                << QStringList{"KOREKSI BUKA", "KOREKSI BUKA"};
+    QTest::newRow("placement no longer active")
+        << true << Ask + "2" + Reopened << QStringList{"KOREKSI BUKA", "KOREKSI BUKA"};
 }
 
 // Two bills paid today, one of them of last year (still owed from then).
@@ -247,7 +258,8 @@ void TestPayments::billsThatCannotBeBilledAgainAreSetBackToOpen()
     const QString adi = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
     const QString seragam = world.AddBill(school.oneOff, adi, QStringLiteral("Seragam"), 500000);
     const QString lastYear = world.AddBill(school.oneOff, adi, QStringLiteral("Buku"), 300000);
-    world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026' WHERE idBilling = ?"), {lastYear});
+    world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026' WHERE idBilling = ?"),
+               {lastYear});
     Till till(world);
     till.Pay(seragam);
     till.Pay(lastYear, 25000);
@@ -287,8 +299,9 @@ void TestPayments::correctedInstallmentIsTakenOffItsBill()
     office.ui.ClickRow(0);
     office.ui.Click(QStringLiteral("BtnHapus"));
     QCOMPARE(ShownWithKinds(world.dialogs),
-             QStringList{Ask + "1 baris pembayaran akan dihapus.\nAngsuran yang dihapus akan dikurangkan dari tagihan"
-                               " angsurannya."});
+             QStringList{Ask
+                         + "1 baris pembayaran akan dihapus.\nAngsuran yang dihapus akan dikurangkan dari tagihan"
+                           " angsurannya."});
     QCOMPARE(BillState(world, gedung), QStringLiteral("BELUM LUNAS 300000 0 1 - - -"));
     QCOMPARE(InstallmentRows(world), QStringList{QStringLiteral("Uang Gedung ANGSURAN KE  1 300000 0")});
     QCOMPARE(Column(world, QStringLiteral("SELECT Aksi || ' ' || jumlahBayar || ' ' || Diskon FROM tblaudit"
@@ -304,13 +317,15 @@ void TestPayments::rowsCancelledElsewhereAreSkipped_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("corrected");
     const QString both = Ask + QStringLiteral("2 baris pembayaran akan dihapus.") + Rebill;
-    QTest::newRow("one, before Hapus")
-        << QStringList{"Seragam"} << QStringList{}
-        << QStringList{Ask + "1 baris pembayaran akan dihapus.\n1" + Skipped + Rebill} << 1;
+    QTest::newRow("one, before Hapus") << QStringList{"Seragam"} << QStringList{}
+                                       << QStringList{Ask + "1 baris pembayaran akan dihapus.\n1" + Skipped + Rebill}
+                                       << 1;
     QTest::newRow("one, while asked")
         << QStringList{} << QStringList{"Seragam"}
-        << QStringList{both, "message: Sebagian pembayaran ini sudah berubah dari komputer lain sejak dipilih. Yang sudah"
-                             " dikerjakan:\n1 baris pembayaran dihapus.\n1" + Skipped}
+        << QStringList{both,
+                       "message: Sebagian pembayaran ini sudah berubah dari komputer lain sejak dipilih. Yang sudah"
+                       " dikerjakan:\n1 baris pembayaran dihapus.\n1"
+                           + Skipped}
         << 1;
     QTest::newRow("both, while asked") << QStringList{} << QStringList{"Seragam", "Buku"} << QStringList{both, Gone}
                                        << 0;
@@ -327,7 +342,8 @@ void TestPayments::rowsCancelledElsewhereAreSkipped()
     TestWorld world;
     const School school = MakeSchool(world);
     const QString adi = Enrol(world, school, QStringLiteral("1001"), QStringLiteral("Adi"));
-    const QMap<QString, QString> bills{{"Seragam", world.AddBill(school.oneOff, adi, QStringLiteral("Seragam"), 500000)},
+    const QMap<QString, QString> bills{{"Seragam",
+                                        world.AddBill(school.oneOff, adi, QStringLiteral("Seragam"), 500000)},
                                        {"Buku", world.AddBill(school.oneOff, adi, QStringLiteral("Buku"), 300000)}};
     Till till(world);
     for (const QString &bill : bills)
@@ -389,7 +405,8 @@ void TestPayments::failedCorrectionChangesNothing()
         else
             world.InjectFault(QStringLiteral("gagal_koreksi"), QStringLiteral("tblbilling"),
                               failure == QLatin1String("Buku") ? QStringLiteral("DELETE") : QStringLiteral("UPDATE"),
-                              QStringLiteral("OLD.idBilling = '%1'").arg(failure == QLatin1String("Buku") ? buku : gedung));
+                              QStringLiteral("OLD.idBilling = '%1'")
+                                  .arg(failure == QLatin1String("Buku") ? buku : gedung));
         office.ui.Click(QStringLiteral("BtnHapus"));
     }
     QCOMPARE(ShownWithKinds(world.dialogs).value(1), shown);

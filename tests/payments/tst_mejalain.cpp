@@ -47,7 +47,8 @@ Money PayStudent(TDM &dm, const QString &noInduk, int &payments, QStringList &re
         Money amount = 0;
         if (bill.kind == Kind::Installment) {
             const Installments rows = ReadInstallments(desk, bill);
-            amount = qMin(InstallmentUnit(bill.amount, bill.installments), Owed(bill.amount, rows.paid, rows.discounts));
+            amount =
+                qMin(InstallmentUnit(bill.amount, bill.installments), Owed(bill.amount, rows.paid, rows.discounts));
             result = posting.PayInstallment(id, amount, 0, rows.rows + 1);
         } else if (bill.kind == Kind::Monthly) {
             const QVector<PaymentPosting::MonthBill> month = PaymentPosting::MonthOf(desk, id, Status::Open);
@@ -67,7 +68,7 @@ Money PayStudent(TDM &dm, const QString &noInduk, int &payments, QStringList &re
     return taken;
 }
 
-} // namespace
+}  // namespace
 
 // Several desks (processes) pay at once, often the same students' bills: every
 // bill is paid once, installments never beyond their amount, no receipt number is
@@ -111,7 +112,8 @@ void TestPayments::desksPayEachBillOnce()
     QCOMPARE(QSet<QString>(receipts.begin(), receipts.end()).size(), receipts.size());
     QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblfaktur")), receipts.size());
     // The money on the receipts is what the desks took, and every bill ended paid exactly.
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT SUM(jumlahBayar) FROM tblbilling WHERE FakturBayar <> ''")).toLongLong(),
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT SUM(jumlahBayar) FROM tblbilling WHERE FakturBayar <> ''"))
+                 .toLongLong(),
              taken);
     QCOMPARE(taken, billed);
     QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE StatusBilling <> 'LUNAS'")), 0);

@@ -13,11 +13,12 @@ const QString CancelQuestion = QStringLiteral("confirm: Anda Yakin akan membatal
 // The audit trail as "action bill paid discount receipt by reason", oldest first.
 QStringList AuditTrail(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT Aksi || ' ' || idBilling || ' ' || jumlahBayar || ' ' || Diskon || ' '"
-                                        " || FakturBayar || ' ' || AuditBy || ' ' || Alasan FROM tblaudit ORDER BY idAudit"));
+    return Column(world,
+                  QStringLiteral("SELECT Aksi || ' ' || idBilling || ' ' || jumlahBayar || ' ' || Diskon || ' '"
+                                 " || FakturBayar || ' ' || AuditBy || ' ' || Alasan FROM tblaudit ORDER BY idAudit"));
 }
 
-} // namespace
+}  // namespace
 
 void TestPayments::cancellingResetsTheBillAndKeepsARecord()
 {
@@ -56,7 +57,8 @@ void TestPayments::cancellingResetsTheBillAndKeepsARecord()
                  .toString()
                  .left(25),
              QStringLiteral("kasir 2026-12-12 09:30:00"));
-    for (const QString &change : {QStringLiteral("UPDATE tblaudit SET jumlahBayar = 0"), QStringLiteral("DELETE FROM tblaudit")}) {
+    for (const QString &change :
+         {QStringLiteral("UPDATE tblaudit SET jumlahBayar = 0"), QStringLiteral("DELETE FROM tblaudit")}) {
         bool refused = false;
         try {
             world.Exec(change);
@@ -78,8 +80,9 @@ void TestPayments::installmentCancellationRecomputesOnlyItsBill()
     const QString lab = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Lab"), 400000, 2);
     // Last year's bill of the same name is another bill.
     const QString lastYear = AddInstallmentBill(world, school, placement, QStringLiteral("Uang Gedung"), 900000, 3);
-    world.Exec(QStringLiteral("UPDATE tblbilling SET BillingTahunAjaran = '2025/2026', KeteranganBilling = 'Gedung lalu'"
-                              " WHERE idBilling = ?"),
+    world.Exec(QStringLiteral(
+                   "UPDATE tblbilling SET BillingTahunAjaran = '2025/2026', KeteranganBilling = 'Gedung lalu'"
+                   " WHERE idBilling = ?"),
                {lastYear});
     CashierDesk desk(world);
     desk.Open(QStringLiteral("1001"));
@@ -178,7 +181,8 @@ void TestPayments::answeringNoChangesNothing()
 
     // A line cancelled at another desk meanwhile is not cancelled twice.
     desk.PickLine(QStringLiteral("Seragam"));
-    world.Exec(QStringLiteral("UPDATE tblbilling SET StatusBilling = 'BELUM LUNAS', FakturBayar = '' WHERE idBilling = ?"),
+    world.Exec(QStringLiteral(
+                   "UPDATE tblbilling SET StatusBilling = 'BELUM LUNAS', FakturBayar = '' WHERE idBilling = ?"),
                {bill});
     world.dialogs.Reset();
     desk.ui.Click(QStringLiteral("BtnHapus"));

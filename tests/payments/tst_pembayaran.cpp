@@ -27,11 +27,12 @@ const QString Today = QStringLiteral("2026-12-12");
 // Every bill row as it stands, to show that nothing was written.
 QStringList AllBills(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT idBilling || ' ' || StatusBilling || ' ' || jumlahBayar || ' ' || Diskon"
-                                        " || ' ' || COALESCE(FakturBayar, '-') FROM tblbilling ORDER BY idBilling"));
+    return Column(world,
+                  QStringLiteral("SELECT idBilling || ' ' || StatusBilling || ' ' || jumlahBayar || ' ' || Diskon"
+                                 " || ' ' || COALESCE(FakturBayar, '-') FROM tblbilling ORDER BY idBilling"));
 }
 
-} // namespace
+}  // namespace
 
 void TestPayments::windowIsRegisteredByTag()
 {
@@ -78,8 +79,9 @@ void TestPayments::oneOffPaysItsAmountLessTheDiscount()
     QVERIFY(!desk.ui.Enabled(QStringLiteral("BtnBayar")));
     QVERIFY(desk.Shown(QStringLiteral("EJenis")).isEmpty());
     // The receipt number is held in the register for the cashier who opened it.
-    QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblfaktur WHERE FakturBayar = ? AND FakturUser = 'kasir'"
-                                         " AND FakturAddBy = 'Kasir Satu' AND tglTutup IS NULL"),
+    QCOMPARE(Count(world,
+                   QStringLiteral("SELECT COUNT(*) FROM tblfaktur WHERE FakturBayar = ? AND FakturUser = 'kasir'"
+                                  " AND FakturAddBy = 'Kasir Satu' AND tglTutup IS NULL"),
                    {receipt}),
              1);
 }
@@ -90,12 +92,12 @@ void TestPayments::monthSpreadsTheDiscountLargestFirst_data()
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("written");  // "paid discount" per bill, largest first
-    QTest::newRow("three bills") << QList<qint64>{50000, 200000, 100000} << "250.000" << "100.000"
-                                 << QStringList{"0 200000", "50000 50000", "50000 0"};
-    QTest::newRow("two equal bills") << QList<qint64>{200000, 200000} << "200.000" << "200.000"
-                                     << QStringList{"0 200000", "200000 0"};
-    QTest::newRow("no discount") << QList<qint64>{200000, 100000} << "0" << "300.000"
-                                 << QStringList{"200000 0", "100000 0"};
+    QTest::newRow("three bills") << QList<qint64>{50000, 200000, 100000} << "250.000"
+                                 << "100.000" << QStringList{"0 200000", "50000 50000", "50000 0"};
+    QTest::newRow("two equal bills") << QList<qint64>{200000, 200000} << "200.000"
+                                     << "200.000" << QStringList{"0 200000", "200000 0"};
+    QTest::newRow("no discount") << QList<qint64>{200000, 100000} << "0"
+                                 << "300.000" << QStringList{"200000 0", "100000 0"};
 }
 
 void TestPayments::monthSpreadsTheDiscountLargestFirst()
@@ -122,10 +124,12 @@ void TestPayments::monthSpreadsTheDiscountLargestFirst()
     QCOMPARE(desk.Shown(QStringLiteral("EJumlah")), shown);
     desk.ui.Click(QStringLiteral("BtnBayar"));
     QVERIFY2(world.dialogs.shown.isEmpty(), qPrintable(world.dialogs.LastText()));
-    QCOMPARE(Column(world, QStringLiteral("SELECT jumlahBayar || ' ' || Diskon FROM tblbilling WHERE StatusBilling = 'LUNAS'"
-                                          " ORDER BY BesarPembayaran DESC, idBilling")),
+    QCOMPARE(Column(world,
+                    QStringLiteral("SELECT jumlahBayar || ' ' || Diskon FROM tblbilling WHERE StatusBilling = 'LUNAS'"
+                                   " ORDER BY BesarPembayaran DESC, idBilling")),
              written);
-    QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE FakturBayar = ?"), {desk.window.ReceiptNo}),
+    QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE FakturBayar = ?"),
+                   {desk.window.ReceiptNo}),
              amounts.size());
     QCOMPARE(desk.lines.GridColumn(0).size(), amounts.size());
 }
@@ -163,19 +167,19 @@ void TestPayments::installmentsCloseTheBillExactly_data()
     // Per installment: "number remainder suggested [discount]", as the window shows it when the bill is picked.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("closed");  // the bill at the end: "paid discount installments"
-    QTest::newRow("1,000,000 in 4")
-        << qint64(1000000) << 4
-        << QStringList{"1 1.000.000 250.000", "2 750.000 250.000", "3 500.000 250.000", "4 250.000 250.000"}
-        << "1000000 0 4";
-    QTest::newRow("1,000,000 in 3")
-        << qint64(1000000) << 3 << QStringList{"1 1.000.000 333.334", "2 666.666 333.334", "3 333.332 333.332"}
-        << "1000000 0 3";
+    QTest::newRow("1,000,000 in 4") << qint64(1000000) << 4
+                                    << QStringList{"1 1.000.000 250.000", "2 750.000 250.000", "3 500.000 250.000",
+                                                   "4 250.000 250.000"}
+                                    << "1000000 0 4";
+    QTest::newRow("1,000,000 in 3") << qint64(1000000) << 3
+                                    << QStringList{"1 1.000.000 333.334", "2 666.666 333.334", "3 333.332 333.332"}
+                                    << "1000000 0 3";
     QTest::newRow("a discount on the second of 4")
         << qint64(1000000) << 4
         << QStringList{"1 1.000.000 250.000", "2 750.000 250.000 50.000", "3 450.000 250.000", "4 200.000 200.000"}
         << "950000 50000 4";
-    QTest::newRow("count 0 is one installment") << qint64(750000) << 0 << QStringList{"1 750.000 750.000"}
-                                                << "750000 0 1";
+    QTest::newRow("count 0 is one installment")
+        << qint64(750000) << 0 << QStringList{"1 750.000 750.000"} << "750000 0 1";
 }
 
 void TestPayments::installmentsCloseTheBillExactly()
@@ -228,17 +232,19 @@ void TestPayments::badInputIsRefusedAndLosesNothing_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("message");
     const QString notAmount = QStringLiteral("%1 harus berisi angka rupiah saja, tanpa huruf atau tanda minus.");
-    QTest::newRow("letters in the discount") << "Seragam" << QStringList{"EDiskon=lima ribu"}
-                                             << notAmount.arg("Bantuan (Rp)");
-    QTest::newRow("minus in the discount") << "Seragam" << QStringList{"EDiskon=-50.000"} << notAmount.arg("Bantuan (Rp)");
-    QTest::newRow("letters in the installment") << "Uang Gedung" << QStringList{"EJumlah=250rb"}
-                                                << notAmount.arg("Jumlah Yang Dibayar");
+    QTest::newRow("letters in the discount")
+        << "Seragam" << QStringList{"EDiskon=lima ribu"} << notAmount.arg("Bantuan (Rp)");
+    QTest::newRow("minus in the discount")
+        << "Seragam" << QStringList{"EDiskon=-50.000"} << notAmount.arg("Bantuan (Rp)");
+    QTest::newRow("letters in the installment")
+        << "Uang Gedung" << QStringList{"EJumlah=250rb"} << notAmount.arg("Jumlah Yang Dibayar");
     QTest::newRow("minus installment") << "Uang Gedung" << QStringList{"EJumlah=-1"}
                                        << notAmount.arg("Jumlah Yang Dibayar");
     QTest::newRow("installment above the remainder")
         << "Uang Gedung" << QStringList{"EJumlah=1.000.001"} << "Jumlah Bayar Melebihi Sisa Pembayaran";
     QTest::newRow("installment and discount above the remainder")
-        << "Uang Gedung" << QStringList{"EDiskon=100.000", "EJumlah=950.000"} << "Jumlah Bayar Melebihi Sisa Pembayaran";
+        << "Uang Gedung" << QStringList{"EDiskon=100.000", "EJumlah=950.000"}
+        << "Jumlah Bayar Melebihi Sisa Pembayaran";
     QTest::newRow("installment of 0 without a discount")
         << "Uang Gedung" << QStringList{"EJumlah=0"}
         << "Jumlah Yang Dibayar masih 0. Isi jumlah angsuran yang dibayar, atau bantuannya.";
@@ -394,7 +400,8 @@ void TestPayments::studentIsFixedOnEnterNotWhileTyping()
     QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("999"));
     world.dialogs.Reset();
     QTest::keyClick(desk.window.ENoInduk, Qt::Key_Return);
-    QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("Tidak ada tagihan yang belum lunas untuk No Induk 999.")),
+    QVERIFY2(world.dialogs.LastText().startsWith(
+                 QStringLiteral("Tidak ada tagihan yang belum lunas untuk No Induk 999.")),
              qPrintable(world.dialogs.LastText()));
     QVERIFY(!desk.window.ENoInduk->isReadOnly());
     QVERIFY(desk.ui.Enabled(QStringLiteral("BtnCari")));
@@ -513,7 +520,8 @@ void TestPayments::receiptIsOpenUntilSelesai()
     QCOMPARE(world.dialogs.Texts(), QStringList{QStringLiteral("Tekan Tombol Selesai dahulu untuk keluar ! ")});
     QVERIFY(desk.window.isVisible());
     desk.ui.Click(QStringLiteral("BtnSelesai"));
-    QCOMPARE(Count(world, QStringLiteral("SELECT COUNT(*) FROM tblfaktur WHERE FakturBayar = ? AND tglTutup IS NOT NULL"),
+    QCOMPARE(Count(world,
+                   QStringLiteral("SELECT COUNT(*) FROM tblfaktur WHERE FakturBayar = ? AND tglTutup IS NOT NULL"),
                    {receipt}),
              1);
     // The number this desk would draw next is held by another desk already: the register passes it over.

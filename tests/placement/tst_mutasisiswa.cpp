@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString SecondMove =
-    QStringLiteral("message: Dalam Satu Tahun Ajaran Tidak Bisa Naik Kelas 2 Kali, Aktifkan Tahun Ajaran Selanjutnya !");
+const QString SecondMove = QStringLiteral(
+    "message: Dalam Satu Tahun Ajaran Tidak Bisa Naik Kelas 2 Kali, Aktifkan Tahun Ajaran Selanjutnya !");
 const QString AskPromotion = QStringLiteral("confirm: Apakah Kelas Tujuan dan Tahun Ajaran Sudah Benar ?");
 const QString AskKeptBack = QStringLiteral("confirm: Tahun Ajaran Sudah Benar ?");
 const QString AskGraduation = QStringLiteral("confirm: Apakah Tahun Ajaran Sudah Benar untuk PROSES ALUMNI ?");
@@ -51,7 +51,8 @@ School MakeSchool(TestWorld &world, const QString &active = QStringLiteral("GANJ
         school.genap = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GENAP"), true);
     } else {
         world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), active == QLatin1String("GANJIL"));
-        school.genap = world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GENAP"), active == QLatin1String("GENAP"));
+        school.genap =
+            world.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GENAP"), active == QLatin1String("GENAP"));
     }
     school.viiA = world.AddClass(QStringLiteral("VII-A"), 7);
     school.viiiA = world.AddClass(QStringLiteral("VIII-A"), 8);
@@ -72,9 +73,10 @@ void AddStudentIn(TestWorld &world, const QString &noInduk, const QString &name,
 QStringList Placements(TestWorld &world)
 {
     QSqlQuery q(world.Dm().Koneksi());
-    q.exec(QStringLiteral("SELECT m.Noinduk, k.kelas, t.TahunAjaran, t.semester, m.KeteranganMutasi, m.tglmutasiKelas,"
-                          " m.flagaktif, m.flagKelas FROM tblmutasi m JOIN tblkelas k ON k.idKelas = m.idkelas"
-                          " JOIN tbltahunajaran t ON t.idTahunAjaran = m.idtahunajaran ORDER BY m.Noinduk, m.idmutasi"));
+    q.exec(
+        QStringLiteral("SELECT m.Noinduk, k.kelas, t.TahunAjaran, t.semester, m.KeteranganMutasi, m.tglmutasiKelas,"
+                       " m.flagaktif, m.flagKelas FROM tblmutasi m JOIN tblkelas k ON k.idKelas = m.idkelas"
+                       " JOIN tbltahunajaran t ON t.idTahunAjaran = m.idtahunajaran ORDER BY m.Noinduk, m.idmutasi"));
     QStringList rows;
     while (q.next()) {
         QStringList cells;
@@ -126,7 +128,7 @@ private:
     TDM *previous_;
 };
 
-} // namespace
+}  // namespace
 
 void TestPlacement::windowIsRegisteredByTag()
 {
@@ -155,21 +157,27 @@ void TestPlacement::mutasiRunsEachOutcome_data()
         const QByteArray in = (QStringLiteral(" in ") + semester).toUtf8();
         QTest::newRow("promotion" + in)
             << semester << "RBNaik" << QStringList{AskPromotion, citraRefused, PromotionDone}
-            << QStringList{adiBefore, "1001 VIII-B 2026/2027 GANJIL Naik Kelas 2026-12-12 aktif", budiBefore,
-                           "1002 VIII-B 2026/2027 GANJIL Naik Kelas 2026-12-12 aktif", citra, eko}
+            << QStringList{adiBefore,  "1001 VIII-B 2026/2027 GANJIL Naik Kelas 2026-12-12 aktif",
+                           budiBefore, "1002 VIII-B 2026/2027 GANJIL Naik Kelas 2026-12-12 aktif",
+                           citra,      eko}
             << QStringList{"Citra", "Eko"};
-        QTest::newRow("kept back" + in)
-            << semester << "RBTidak" << QStringList{AskKeptBack, citraRefused, KeptBackDone}
-            << QStringList{adiBefore, "1001 VII-A 2026/2027 GANJIL Tidak Naik 2026-12-12 aktif", budiBefore,
-                           "1002 VII-A 2026/2027 GANJIL Tidak Naik 2026-12-12 aktif", citra, eko}
-            << QStringList{"Adi", "Budi", "Citra", "Eko"};
-        QTest::newRow("graduation" + in)
-            << semester << "RBAlumni" << QStringList{AskGraduation, GraduationDone}
-            << QStringList{adiBefore, "1001 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama", budiBefore,
-                           "1002 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama",
-                           "1003 VII-A 2026/2027 GENAP Siswa Baru 2026-07-13 lama",
-                           "1003 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama", eko}
-            << QStringList{"Eko"};
+        QTest::newRow("kept back" + in) << semester << "RBTidak" << QStringList{AskKeptBack, citraRefused, KeptBackDone}
+                                        << QStringList{adiBefore,
+                                                       "1001 VII-A 2026/2027 GANJIL Tidak Naik 2026-12-12 aktif",
+                                                       budiBefore,
+                                                       "1002 VII-A 2026/2027 GANJIL Tidak Naik 2026-12-12 aktif",
+                                                       citra,
+                                                       eko}
+                                        << QStringList{"Adi", "Budi", "Citra", "Eko"};
+        QTest::newRow("graduation" + in) << semester << "RBAlumni" << QStringList{AskGraduation, GraduationDone}
+                                         << QStringList{adiBefore,
+                                                        "1001 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama",
+                                                        budiBefore,
+                                                        "1002 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama",
+                                                        "1003 VII-A 2026/2027 GENAP Siswa Baru 2026-07-13 lama",
+                                                        "1003 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama",
+                                                        eko}
+                                         << QStringList{"Eko"};
     }
 }
 
@@ -231,21 +239,36 @@ void TestPlacement::mutasiRefusesWithoutWriting_data()
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("promotion without a target class")
-        << "GANJIL" << "IX-A" << "RBNaik" << true << true << QStringList{"message: KELAS TUJUAN KOSONG"};
+        << "GANJIL"
+        << "IX-A"
+        << "RBNaik" << true << true << QStringList{"message: KELAS TUJUAN KOSONG"};
     QTest::newRow("promotion with nobody picked")
-        << "GANJIL" << "VII-A" << "RBNaik" << false << true << QStringList{"message: Anda Belum Memilih siswa"};
+        << "GANJIL"
+        << "VII-A"
+        << "RBNaik" << false << true << QStringList{"message: Anda Belum Memilih siswa"};
     QTest::newRow("kept back with nobody picked")
-        << "GANJIL" << "VII-A" << "RBTidak" << false << true << QStringList{"message: Anda Belum Memilih siswa"};
-    QTest::newRow("graduation with nobody picked") << "GANJIL" << "VII-A" << "RBAlumni" << false << true << QStringList();
-    QTest::newRow("promotion answered No") << "GANJIL" << "VII-A" << "RBNaik" << true << false << QStringList{AskPromotion};
-    QTest::newRow("graduation answered No")
-        << "GANJIL" << "IX-A" << "RBAlumni" << true << false << QStringList{AskGraduation};
+        << "GANJIL"
+        << "VII-A"
+        << "RBTidak" << false << true << QStringList{"message: Anda Belum Memilih siswa"};
+    QTest::newRow("graduation with nobody picked") << "GANJIL"
+                                                   << "VII-A"
+                                                   << "RBAlumni" << false << true << QStringList();
+    QTest::newRow("promotion answered No") << "GANJIL"
+                                           << "VII-A"
+                                           << "RBNaik" << true << false << QStringList{AskPromotion};
+    QTest::newRow("graduation answered No") << "GANJIL"
+                                            << "IX-A"
+                                            << "RBAlumni" << true << false << QStringList{AskGraduation};
     QTest::newRow("no active year")
-        << "" << "VII-A" << "RBNaik" << true << true
+        << ""
+        << "VII-A"
+        << "RBNaik" << true << true
         << QStringList{"message: Belum ada Tahun Ajaran yang aktif. Aktifkan Tahun Ajaran di menu Data Siswa > Tahun"
                        " Ajaran, lalu ulangi."};
     QTest::newRow("active year without its GANJIL row")
-        << "GENAP only" << "IX-A" << "RBAlumni" << true << true
+        << "GENAP only"
+        << "IX-A"
+        << "RBAlumni" << true << true
         << QStringList{"message: Tahun Ajaran 2026/2027 belum memiliki semester GANJIL. Siswa selalu ditempatkan pada"
                        " semester GANJIL; tambahkan semester itu di menu Data Siswa > Tahun Ajaran, lalu ulangi."};
 }
@@ -402,7 +425,8 @@ void TestPlacement::mutasiStaleListMovesNobodyTwice()
         QStringLiteral("message: Siswa ini sudah dipindahkan dari komputer lain, sehingga tidak diproses lagi.\n\n");
     QCOMPARE(ShownWithKinds(otherDialogs),
              (QStringList{AskGraduation, elsewhere + "Gita (1007)", elsewhere + "Hadi (1008)", GraduationDone}));
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE KeteranganMutasi = 'ALUMNI'")).toInt(), 2);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE KeteranganMutasi = 'ALUMNI'")).toInt(),
+             2);
     QCOMPARE(PickCount(world), 0);
 }
 
@@ -414,11 +438,14 @@ void TestPlacement::mutasiFailureStopsTheRunCleanly_data()
     QTest::addColumn<QString>("budiMoved");
 
     // A promotion retires first and then inserts; a graduation inserts and then retires.
-    QTest::newRow("promotion, new placement refused")
-        << "RBNaik" << "INSERT" << "NEW.Noinduk = '1002'" << "1002 VIII-A 2026/2027 GANJIL Naik Kelas 2026-12-12 aktif";
-    QTest::newRow("graduation, retirement refused")
-        << "RBAlumni" << "UPDATE OF flagaktif" << "OLD.Noinduk = '1002'"
-        << "1002 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama";
+    QTest::newRow("promotion, new placement refused") << "RBNaik"
+                                                      << "INSERT"
+                                                      << "NEW.Noinduk = '1002'"
+                                                      << "1002 VIII-A 2026/2027 GANJIL Naik Kelas 2026-12-12 aktif";
+    QTest::newRow("graduation, retirement refused") << "RBAlumni"
+                                                    << "UPDATE OF flagaktif"
+                                                    << "OLD.Noinduk = '1002'"
+                                                    << "1002 VII-A 2026/2027 GANJIL ALUMNI 2026-12-12 lama";
 }
 
 void TestPlacement::mutasiFailureStopsTheRunCleanly()
@@ -443,7 +470,8 @@ void TestPlacement::mutasiFailureStopsTheRunCleanly()
     ui.Click(QStringLiteral("BtnProses"));
     QCOMPARE(world.dialogs.shown.size(), 2);
     QCOMPARE(world.dialogs.shown.at(1).kind, QStringLiteral("error"));
-    QVERIFY2(world.dialogs.shown.at(1).text.contains(QStringLiteral("gagal_mutasi")), qPrintable(world.dialogs.LastText()));
+    QVERIFY2(world.dialogs.shown.at(1).text.contains(QStringLiteral("gagal_mutasi")),
+             qPrintable(world.dialogs.LastText()));
     // Adi moved before the failure; Budi and Citra are as they were, and still picked.
     const QStringList after = Placements(world);
     QCOMPARE(after.size(), before.size() + 1);
@@ -497,10 +525,12 @@ void TestPlacement::mutasiTwoDesksPromoteEachStudentOnce()
     QCOMPARE(refusedHere + refusedThere, Students);
     QVERIFY(ShownWithKinds(world.dialogs).contains(PromotionDone));
     QVERIFY(otherShown.contains(PromotionDone));
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE KeteranganMutasi = 'Naik Kelas'")).toInt(),
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE KeteranganMutasi = 'Naik Kelas'"))
+                 .toInt(),
              Students);
-    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE flagaktif = ? AND idkelas = ?"),
-                          {true, school.viiiA})
+    QCOMPARE(world
+                 .Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE flagaktif = ? AND idkelas = ?"),
+                         {true, school.viiiA})
                  .toInt(),
              Students);
     QCOMPARE(Doubled(world), 0);

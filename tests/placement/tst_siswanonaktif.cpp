@@ -27,12 +27,17 @@ struct LeavingWorld
             placements.append(world.AddPlacement(noInduk, classId, ganjilId));
         }
     }
-    QString ActiveId() const { return world.Scalar(QStringLiteral("SELECT idTahunAjaran FROM tbltahunajaran WHERE Aktif = true")).toString(); }
+    QString ActiveId() const
+    {
+        return world.Scalar(QStringLiteral("SELECT idTahunAjaran FROM tbltahunajaran WHERE Aktif = true")).toString();
+    }
     QStringList Placements(const QString &noInduk)
     {
-        return Column(world, QStringLiteral("SELECT KeteranganMutasi || '|' || COALESCE(keterangantambahan, '') || '|' || "
-                                            "CASE WHEN flagaktif THEN 'aktif' ELSE '-' END FROM tblmutasi "
-                                            "WHERE Noinduk = '%1' ORDER BY idmutasi").arg(noInduk));
+        return Column(world,
+                      QStringLiteral("SELECT KeteranganMutasi || '|' || COALESCE(keterangantambahan, '') || '|' || "
+                                     "CASE WHEN flagaktif THEN 'aktif' ELSE '-' END FROM tblmutasi "
+                                     "WHERE Noinduk = '%1' ORDER BY idmutasi")
+                          .arg(noInduk));
     }
 
     mutable TestWorld world;
@@ -40,7 +45,7 @@ struct LeavingWorld
     QStringList placements;
 };
 
-} // namespace
+}  // namespace
 
 // A student leaves in either semester: the last placement carries the reason, the
 // trimmed remark and the active row, and nothing of his stays active.
@@ -69,11 +74,14 @@ void TestPlacement::leavingWritesTheLastPlacementAndDeactivates()
     QCOMPARE(w.world.dialogs.shown.size(), 2);
     const QString question = w.world.dialogs.shown.at(0).text;
     QVERIFY2(question.contains(QStringLiteral("002")) && question.contains(QStringLiteral("Budi"))
-                 && question.contains(QStringLiteral("Dikeluarkan")) && question.contains(QStringLiteral("SUDAH BENAR")),
+                 && question.contains(QStringLiteral("Dikeluarkan"))
+                 && question.contains(QStringLiteral("SUDAH BENAR")),
              qPrintable(question));
     QCOMPARE(w.world.dialogs.LastText(), QStringLiteral("Mutasi Berhasil"));
     QCOMPARE(w.Placements(QStringLiteral("002")), (QStringList{"Siswa Baru||-", "Dikeluarkan|pindah ke Bandung|-"}));
-    QCOMPARE(w.world.Scalar(QStringLiteral("SELECT idtahunajaran FROM tblmutasi WHERE KeteranganMutasi = 'Dikeluarkan'")).toString(),
+    QCOMPARE(w.world
+                 .Scalar(QStringLiteral("SELECT idtahunajaran FROM tblmutasi WHERE KeteranganMutasi = 'Dikeluarkan'"))
+                 .toString(),
              w.ActiveId());
     QVERIFY(w.world.Scalar(QStringLiteral("SELECT FlagNonAktif FROM tblsiswa WHERE Noinduk = '002'")).toBool());
     QVERIFY(!w.world.Scalar(QStringLiteral("SELECT FlagNonAktif FROM tblsiswa WHERE Noinduk = '001'")).toBool());
@@ -88,13 +96,18 @@ void TestPlacement::leavingRefusals_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("mode");
-    QTest::newRow("nobody shown") << QStringList{"Btntambah"} << "message: Belum ada data yang dipilih !" << "view";
+    QTest::newRow("nobody shown") << QStringList{"Btntambah"} << "message: Belum ada data yang dipilih !"
+                                  << "view";
     QTest::newRow("remark of blanks") << QStringList{"pick 001", "Btntambah", "Etambahan=  \n ", "BtnSimpan"}
-                                      << "message: Data Keterangan Mutasi Kosong" << "add";
-    QTest::newRow("open bill of an earlier year") << QStringList{"pick 003", "Btntambah", "Etambahan=pindah", "BtnSimpan"}
-                                                  << "message: Siswa Masih Memiliki Tunggakan" << "add";
+                                      << "message: Data Keterangan Mutasi Kosong"
+                                      << "add";
+    QTest::newRow("open bill of an earlier year")
+        << QStringList{"pick 003", "Btntambah", "Etambahan=pindah", "BtnSimpan"}
+        << "message: Siswa Masih Memiliki Tunggakan"
+        << "add";
     QTest::newRow("answered no") << QStringList{"pick 001", "Btntambah", "Etambahan=pindah", "answer no", "BtnSimpan"}
-                                 << "confirm" << "add";
+                                 << "confirm"
+                                 << "add";
 }
 
 void TestPlacement::leavingRefusals()
@@ -105,7 +118,8 @@ void TestPlacement::leavingRefusals()
     LeavingWorld w;
     const QString oldPlacement = w.world.AddPlacement(QStringLiteral("003"), w.classId, w.earlierId);
     w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE idmutasi = ?"), {false, oldPlacement});
-    w.world.AddBill(w.world.AddItem(QStringLiteral("SPP"), QStringLiteral("SPP")), oldPlacement, QStringLiteral("JUNI-SPP"), 150000);
+    w.world.AddBill(w.world.AddItem(QStringLiteral("SPP"), QStringLiteral("SPP")), oldPlacement,
+                    QStringLiteral("JUNI-SPP"), 150000);
     TFrmMutasiIndividu window;
     ShowActive(&window);
     Driver ui(&window, w.world.dialogs, QStringLiteral("grData"));
@@ -131,12 +145,14 @@ void TestPlacement::leavingChecksAgainAndIsAllOrNothing()
     ui.Run({"pick 001", "Btntambah", "Etambahan=pindah"});
     w.world.Exec(QStringLiteral("UPDATE tblmutasi SET flagaktif = ? WHERE Noinduk = '001'"), {false});
     ui.Click(QStringLiteral("BtnSimpan"));
-    QVERIFY2(w.world.dialogs.LastText().contains(QStringLiteral("sudah tidak aktif")), qPrintable(w.world.dialogs.LastText()));
+    QVERIFY2(w.world.dialogs.LastText().contains(QStringLiteral("sudah tidak aktif")),
+             qPrintable(w.world.dialogs.LastText()));
     QCOMPARE(w.Placements(QStringLiteral("001")), (QStringList{"Siswa Baru||-"}));
     QCOMPARE(ui.GridColumn(1), (QStringList{"002", "003"}));
 
     w.world.dialogs.Reset();
-    w.world.InjectFault(QStringLiteral("keep_student"), QStringLiteral("tblsiswa"), QStringLiteral("UPDATE OF FlagNonAktif"),
+    w.world.InjectFault(QStringLiteral("keep_student"), QStringLiteral("tblsiswa"),
+                        QStringLiteral("UPDATE OF FlagNonAktif"),
                         QStringLiteral("NEW.FlagNonAktif <> OLD.FlagNonAktif"));
     ui.Run({"pick 002", "Btntambah", "Etambahan=pindah", "BtnSimpan"});
     QCOMPARE(w.world.dialogs.shown.last().kind, QStringLiteral("error"));

@@ -32,7 +32,8 @@ QString ReceiptFor(TestWorld &world, const Desk &desk, const QString &receipt)
     if (receipt.isEmpty())
         return ReceiptRegister::Open(desk);
     if (world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblfaktur WHERE FakturBayar = ?"), {receipt}).toInt() == 0)
-        world.Exec(QStringLiteral("INSERT INTO tblfaktur (FakturBayar, FakturUser, FakturAddBy, tglBuka) VALUES (?, ?, ?, ?)"),
+        world.Exec(QStringLiteral(
+                       "INSERT INTO tblfaktur (FakturBayar, FakturUser, FakturAddBy, tglBuka) VALUES (?, ?, ?, ?)"),
                    {receipt, desk.user, desk.userName, desk.Now()});
     return receipt;
 }
@@ -57,7 +58,7 @@ PaymentPosting::Result Post(const Desk &desk, PaymentPosting &posting, const Bil
     return posting.PayOneOff(bill.id, discount);
 }
 
-} // namespace
+}  // namespace
 
 void Pay(TestWorld &world, const QString &billId, const QDate &date, Money amount, Money discount, const QString &via,
          const QString &receipt)
@@ -95,8 +96,8 @@ void ReceiptAndStudents(TestWorld &world)
     const School school = SchoolWithStudents(world, {QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("L")});
     const QString receipt = QStringLiteral("20261212093000001");
     for (const QString &bill : {QStringLiteral("JULI-SPP"), QStringLiteral("AGUSTUS-SPP")})
-        Pay(world, world.AddBill(school.itemId, school.placements.first(), bill, 150000), QDate(2026, 12, 12),
-            150000, 0, Bills::Text(Bills::Channel::Cash), receipt);
+        Pay(world, world.AddBill(school.itemId, school.placements.first(), bill, 150000), QDate(2026, 12, 12), 150000,
+            0, Bills::Text(Bills::Channel::Cash), receipt);
     LoadPayments();
     LoadStudents();
 }

@@ -231,8 +231,8 @@ void TestReports::spreadsheetIsOneTableOfTheRecords()
     const int heads = sheet.RowOf(QStringLiteral("Potongan"));
     QVERIFY(title >= 0 && title < heads);
     QCOMPARE(sheet.RowsWith(QStringLiteral("Potongan")), 1);
-    QCOMPARE(sheet.Texts(heads), (QStringList{"No", "No Induk", "Nama", "Pembayaran", "Ket", "Bayar", "Potongan",
-                                              "Kelas", "TH Billing"}));
+    QCOMPARE(sheet.Texts(heads),
+             (QStringList{"No", "No Induk", "Nama", "Pembayaran", "Ket", "Bayar", "Potongan", "Kelas", "TH Billing"}));
     QVERIFY(!sheet.Mentions(QStringLiteral("Halaman")));
 
     // Each day: its head, one row per payment, its totals under Bayar and Potongan.
@@ -242,9 +242,9 @@ void TestReports::spreadsheetIsOneTableOfTheRecords()
         double paid = 0;
         for (int line = 1; line <= day.students; ++line, ++row) {
             const int n = day.firstStudent + line - 1;
-            QCOMPARE(sheet.Texts(row), (QStringList{Number(line), StudentNo(n), QStringLiteral("Siswa %1").arg(n),
-                                                    "JULI-SPP", "TUNAI", Number(PaidBy(n)), Number(1000 * n), "VII-A",
-                                                    "2026/2027"}));
+            QCOMPARE(sheet.Texts(row),
+                     (QStringList{Number(line), StudentNo(n), QStringLiteral("Siswa %1").arg(n), "JULI-SPP", "TUNAI",
+                                  Number(PaidBy(n)), Number(1000 * n), "VII-A", "2026/2027"}));
             paid += double(PaidBy(n));
         }
         const double discount = 1500000.0 * day.students - paid;

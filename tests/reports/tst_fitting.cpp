@@ -152,7 +152,7 @@ QString ReadCode39(const QVector<int> &runs, double quietZone, QString *why)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 void TestReports::textsAndAmountsAreNeverCut_data()
 {
@@ -318,8 +318,8 @@ void TestReports::aSummaryIsNeverAloneOnAPage()
 {
     TestWorld world;
     const Fixture::School school = Fixture::SchoolWithStudents(world, {QStringLiteral("L")});
-    for (const QString &month : {QStringLiteral("JULI"), QStringLiteral("AGUSTUS"), QStringLiteral("SEPTEMBER"),
-                                 QStringLiteral("OKTOBER")})
+    for (const QString &month :
+         {QStringLiteral("JULI"), QStringLiteral("AGUSTUS"), QStringLiteral("SEPTEMBER"), QStringLiteral("OKTOBER")})
         Fixture::Pay(world, world.AddBill(school.itemId, school.placements.first(), month, 1000), QDate(2026, 12, 12),
                      1000);
     Fixture::LoadPayments(QStringLiteral("NamaBilling"));

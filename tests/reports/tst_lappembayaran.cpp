@@ -70,7 +70,7 @@ QStringList Receipts(const Driver &ui)
     return receipts;
 }
 
-} // namespace
+}  // namespace
 
 void TestReports::lapPembayaranFiltersThePayments_data()
 {
@@ -80,24 +80,31 @@ void TestReports::lapPembayaranFiltersThePayments_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("title");
     const QString period = QStringLiteral("Mulai Tanggal   10 Des 2026   Sampai   12 Des 2026");
-    QTest::newRow("semua, newest first")
-        << "RBSemua" << QStringList{}
-        << QStringList{"Budi AGUSTUS", "Citra SERAGAM", "Citra UANG GEDUNG", "Citra UANG GEDUNG", "Budiman JULI", "Budi JULI"}
-        << "LapPembayaran" << "Laporan Pembayaran " + period;
+    QTest::newRow("semua, newest first") << "RBSemua" << QStringList{}
+                                         << QStringList{"Budi AGUSTUS",      "Citra SERAGAM", "Citra UANG GEDUNG",
+                                                        "Citra UANG GEDUNG", "Budiman JULI",  "Budi JULI"}
+                                         << "LapPembayaran"
+                                         << "Laporan Pembayaran " + period;
     QTest::newRow("tunai") << "RBTunai" << QStringList{}
                            << QStringList{"Citra SERAGAM", "Citra UANG GEDUNG", "Citra UANG GEDUNG", "Budi JULI"}
-                           << "LapPembTunai" << "Laporan Pembayaran Tunai " + period;
+                           << "LapPembTunai"
+                           << "Laporan Pembayaran Tunai " + period;
     QTest::newRow("every bank, by bank") << "RBBank" << QStringList{} << QStringList{"Budiman JULI", "Budi AGUSTUS"}
-                                         << "LapPembPerbank" << "Laporan Pembayaran Melalui Bank " + period;
+                                         << "LapPembPerbank"
+                                         << "Laporan Pembayaran Melalui Bank " + period;
     QTest::newRow("one bank") << "RBBank" << QStringList{"CBBank=BANK BRI"} << QStringList{"Budiman JULI"}
-                              << "LapPembPerbank" << "Laporan Pembayaran Melalui Bank " + period;
+                              << "LapPembPerbank"
+                              << "Laporan Pembayaran Melalui Bank " + period;
     QTest::newRow("one class") << "RBPerkelas" << QStringList{"Cbkelas=VIII-A"}
                                << QStringList{"Citra UANG GEDUNG", "Citra UANG GEDUNG", "Citra SERAGAM"}
-                               << "LapPembPerkelas" << "Laporan Pembayaran Per Kelas " + period;
+                               << "LapPembPerkelas"
+                               << "Laporan Pembayaran Per Kelas " + period;
     QTest::newRow("one item") << "RBJenis" << QStringList{"CBJenis=SERAGAM"} << QStringList{"Citra SERAGAM"}
-                              << "LapPembJenis" << "Laporan per Jenis Pembayaran : SERAGAM " + period;
+                              << "LapPembJenis"
+                              << "Laporan per Jenis Pembayaran : SERAGAM " + period;
     QTest::newRow("by name") << "RBSemua" << QStringList{"eSearch=budim"} << QStringList{"Budiman JULI"}
-                             << "LapPembayaran" << "Laporan Pembayaran " + period;
+                             << "LapPembayaran"
+                             << "Laporan Pembayaran " + period;
 }
 
 void TestReports::lapPembayaranFiltersThePayments()

@@ -45,16 +45,19 @@ void StudentsOfTwoYears(TestWorld &world)
     place(QStringLiteral("006"), seventh, earlier, true);
 }
 
-} // namespace
+}  // namespace
 
 void TestReports::lapSiswaListsActiveStudentsOrThoseWhoLeft_data()
 {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("aktif, both semesters") << "AKTIF" << "2026/2027" << QStringList{"001", "002", "004"};
-    QTest::newRow("left twice, listed once; back again, not listed") << "NON AKTIF" << "2026/2027" << QStringList{"003"};
-    QTest::newRow("earlier year") << "AKTIF" << "2025/2026" << QStringList{"006"};
+    QTest::newRow("aktif, both semesters") << "AKTIF"
+                                           << "2026/2027" << QStringList{"001", "002", "004"};
+    QTest::newRow("left twice, listed once; back again, not listed") << "NON AKTIF"
+                                                                     << "2026/2027" << QStringList{"003"};
+    QTest::newRow("earlier year") << "AKTIF"
+                                  << "2025/2026" << QStringList{"006"};
 }
 
 void TestReports::lapSiswaListsActiveStudentsOrThoseWhoLeft()

@@ -40,7 +40,8 @@ void Ledger(TestWorld &world)
     const QString paid = world.AddBill(spp, budi, QStringLiteral("AGUSTUS"), 150000);
     Fixture::Pay(world, paid, QDate(2026, 8, 3), 150000);
     const QString fee = world.AddBill(gedung, budi, QStringLiteral("UANG GEDUNG"), 1000000);
-    world.Exec(QStringLiteral("UPDATE tblbilling SET jumlahBayar = 450000, Diskon = 50000, LamaAngsuran = 4 WHERE idBilling = ?"),
+    world.Exec(QStringLiteral(
+                   "UPDATE tblbilling SET jumlahBayar = 450000, Diskon = 50000, LamaAngsuran = 4 WHERE idBilling = ?"),
                {fee});
     world.AddBill(spp, budiman, QStringLiteral("JULI"), 150000);
     const QString old = world.AddBill(spp, budimanBefore, QStringLiteral("MARET"), 140000);
@@ -59,7 +60,7 @@ QStringList Listed(const Driver &ui)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 void TestReports::lapTunggakanFiltersTheOpenBills_data()
 {

@@ -21,12 +21,12 @@ using namespace Fixture;
 namespace {
 
 // Fails with the first missing line and the whole text.
-#define VERIFY_LINES(text, lines)                                                                                      \
-    do {                                                                                                               \
-        QString missing;                                                                                               \
-        const QString dump_ = (text);                                                                                  \
-        const bool found = LinesInOrder(dump_, lines, &missing);                                                       \
-        QVERIFY2(found, qPrintable(QStringLiteral("missing line: %1\n%2").arg(missing, dump_)));                       \
+#define VERIFY_LINES(text, lines)                                                                \
+    do {                                                                                         \
+        QString missing;                                                                         \
+        const QString dump_ = (text);                                                            \
+        const bool found = LinesInOrder(dump_, lines, &missing);                                 \
+        QVERIFY2(found, qPrintable(QStringLiteral("missing line: %1\n%2").arg(missing, dump_))); \
     } while (false)
 
 const QString Stripe = QStringLiteral("{#F0F0F0} | ");
@@ -119,22 +119,25 @@ void TestReports::stripesFollowTheRunningNumber()
         world.AddBill(school.itemId, p, QStringLiteral("JULI-SPP"), 150000);
     for (const QString &month : {QStringLiteral("JULI-SPP"), QStringLiteral("AGUSTUS-SPP")})
         world.AddBill(school.itemId, placement, month, 150000);
-    DM->ATunggakan.SetSQL(QStringLiteral("SELECT ") + Arrears::Columns()
-                          + QStringLiteral(" FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY kelas, Noinduk, NamaBilling"));
+    DM->ATunggakan.SetSQL(
+        QStringLiteral("SELECT ") + Arrears::Columns()
+        + QStringLiteral(" FROM Qbilling WHERE StatusBilling = 'BELUM LUNAS' ORDER BY kelas, Noinduk, NamaBilling"));
     DM->ATunggakan.Open();
 
     const QString dump = reports.Prepare(QStringLiteral("LapTunggakan")).TextDump();
     const QString rest = QStringLiteral(" | JULI-SPP | 150.000 | 0 | 150.000 | 2026/2027");
     VERIFY_LINES(
         dump,
-        (QStringList{
-            QStringLiteral("Kelas :  VII-A "), Stripe + QStringLiteral("1 | 26001 | Siswa 1") + rest,
-            QStringLiteral("2 | 26002 | Siswa 2") + rest, Stripe + QStringLiteral("3 | 26003 | Siswa 3") + rest,
-            QStringLiteral("450.000 | 0 | 450.000"), QStringLiteral("Kelas :  VIII-A "),
-            QStringLiteral("1 | 26100 | Siswa Delapan | AGUSTUS-SPP | 150.000 | 0 | 150.000 | 2026/2027"),
-            Stripe + QStringLiteral("2 | 26100 | Siswa Delapan") + rest, QStringLiteral("300.000 | 0 | 300.000"),
-            QStringLiteral("{#CCCCCC} | Total Tagihan :      750.000                Total Terbayar / Diskon :      0"
-                           "                Total Tunggakan :      750.000")}));
+        (QStringList{QStringLiteral("Kelas :  VII-A "), Stripe + QStringLiteral("1 | 26001 | Siswa 1") + rest,
+                     QStringLiteral("2 | 26002 | Siswa 2") + rest,
+                     Stripe + QStringLiteral("3 | 26003 | Siswa 3") + rest, QStringLiteral("450.000 | 0 | 450.000"),
+                     QStringLiteral("Kelas :  VIII-A "),
+                     QStringLiteral("1 | 26100 | Siswa Delapan | AGUSTUS-SPP | 150.000 | 0 | 150.000 | 2026/2027"),
+                     Stripe + QStringLiteral("2 | 26100 | Siswa Delapan") + rest,
+                     QStringLiteral("300.000 | 0 | 300.000"),
+                     QStringLiteral(
+                         "{#CCCCCC} | Total Tagihan :      750.000                Total Terbayar / Diskon :      0"
+                         "                Total Tunggakan :      750.000")}));
 }
 
 void TestReports::longListNumbersItsPagesAndRepeatsHeads()
@@ -172,14 +175,14 @@ void TestReports::studentListCountsBoysAndGirls()
         ->SetText(QStringLiteral("LAPORAN SISWA KELAS VII-A\nTAHUN AJARAN 2026/2027"));
 
     const QString dump = reports.Prepare(QStringLiteral("LapSiswa")).TextDump();
-    VERIFY_LINES(
-        dump,
-        (QStringList{QStringLiteral("LAPORAN SISWA KELAS VII-A"), QStringLiteral("TAHUN AJARAN 2026/2027"),
-                     QStringLiteral("No | No Induk | Nama  | J/K | Alamat"),
-                     Stripe + QStringLiteral("1 | 26001 | Siswa 1 | L "), QStringLiteral("2 | 26002 | Siswa 2 | P "),
-                     QStringLiteral("12 | 26012 | Siswa 12 | P "), QStringLiteral("L : 7 | Bandung, 12 Desember 2026"),
-                     QStringLiteral("P : 5 | Kepala Sekolah"), QStringLiteral("Drs. Kepala"),
-                     QStringLiteral("NIP 1970")}));
+    VERIFY_LINES(dump,
+                 (QStringList{QStringLiteral("LAPORAN SISWA KELAS VII-A"), QStringLiteral("TAHUN AJARAN 2026/2027"),
+                              QStringLiteral("No | No Induk | Nama  | J/K | Alamat"),
+                              Stripe + QStringLiteral("1 | 26001 | Siswa 1 | L "),
+                              QStringLiteral("2 | 26002 | Siswa 2 | P "), QStringLiteral("12 | 26012 | Siswa 12 | P "),
+                              QStringLiteral("L : 7 | Bandung, 12 Desember 2026"),
+                              QStringLiteral("P : 5 | Kepala Sekolah"), QStringLiteral("Drs. Kepala"),
+                              QStringLiteral("NIP 1970")}));
 }
 
 void TestReports::reminderLettersStartEachOnANewPage()
@@ -197,12 +200,13 @@ void TestReports::reminderLettersStartEachOnANewPage()
     QCOMPARE(letters.PageCount(), 3);
     for (int i = 0; i < 3; ++i) {
         const QString page = letters.PageText(i);
-        VERIFY_LINES(
-            page, (QStringList{
-                      QStringLiteral("SMP Contoh"),
-                      QStringLiteral("Kepada Yth : Bpk/Ibu/Sdr Wali dari :  | Siswa %1   No Induk : 2600%1").arg(i + 1),
-                      QStringLiteral("Hal | : | Surat Tagihan"), QStringLiteral("Total : 300.000 | 0 | 300.000"),
-                      QStringLiteral("Halaman  1 dari 1")}));
+        VERIFY_LINES(page,
+                     (QStringList{QStringLiteral("SMP Contoh"),
+                                  QStringLiteral("Kepada Yth : Bpk/Ibu/Sdr Wali dari :  | Siswa %1   No Induk : 2600%1")
+                                      .arg(i + 1),
+                                  QStringLiteral("Hal | : | Surat Tagihan"),
+                                  QStringLiteral("Total : 300.000 | 0 | 300.000"),
+                                  QStringLiteral("Halaman  1 dari 1")}));
         QCOMPARE(Count(page, QStringLiteral("Kepada Yth")), 1);
     }
 
@@ -304,11 +308,12 @@ void TestReports::lettersRepeatTheirColumnHeadsOnAContinuedPage()
     QCOMPARE(billsSeen, everyBill);
 
     const QStringList page = letter.PageText(1).split(QLatin1Char('\n'));
-    const QString heads = QStringLiteral("No | Pembayaran | Besar Pembayaran | Terbayar / Diskon | Tunggakan | TH Billing");
+    const QString heads =
+        QStringLiteral("No | Pembayaran | Besar Pembayaran | Terbayar / Diskon | Tunggakan | TH Billing");
     QCOMPARE(page.count(heads), 1);
-    const int firstRow = int(std::find_if(page.begin(), page.end(), [&](const QString &line) {
-                                 return billRow.match(line).hasMatch();
-                             }) - page.begin());
+    const int firstRow =
+        int(std::find_if(page.begin(), page.end(), [&](const QString &line) { return billRow.match(line).hasMatch(); })
+            - page.begin());
     QCOMPARE(page.indexOf(heads), firstRow - 1);
     // The letter itself is not repeated, only its table's heads.
     QCOMPARE(Count(letter.PageText(1), QStringLiteral("Kepada Yth")), 0);
@@ -444,8 +449,7 @@ void TestReports::faultsInATemplateAreReported()
         QDate(2026, 12, 12), 150000);
     LoadPayments();
     const QString xml =
-        QStringLiteral("<report><band kind=\"data\" height=\"5\" dataSet=\"DBPembayaran\">%1</band></report>")
-            .arg(body);
+        QStringLiteral("<report><band kind=\"data\" height=\"5\" dataSet=\"DBPembayaran\">%1</band></report>").arg(body);
     try {
         const ReportTemplate report = ReadTemplate(xml.toUtf8(), QStringLiteral("Uji"));
         PrepareReport(report, {{QStringLiteral("DBPembayaran"), &DM->APembayaran},

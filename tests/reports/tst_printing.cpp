@@ -53,9 +53,9 @@ QSizeF PdfPageSize(const QString &path)
 // Where the first word equal to word stands on the PDF's first page, in points.
 QRectF PdfWordBox(const QString &path, const QString &word)
 {
-    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                            QStringLiteral("1"), QStringLiteral("-l"),
-                                                            QStringLiteral("1"), path, QStringLiteral("-")});
+    const QString html =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
     const QRegularExpression pattern(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                                                     "yMax=\"([\\d.]+)\">%1</word>")
                                          .arg(QRegularExpression::escape(word)));
@@ -154,20 +154,20 @@ public:
             QDir(dir_.path()).mkpath(QString::fromLatin1(folder));
         // Under a scheduler running as root the filters run as the user "lp": they read the
         // driver and write their temporary files here.
-        const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         for (const QString &folder : {QStringLiteral("."), QStringLiteral("conf"), QStringLiteral("conf/ppd")})
             QFile::setPermissions(dir_.filePath(folder), readable);
-        QFile::setPermissions(dir_.filePath(QStringLiteral("tmp")),
-                              readable | QFile::WriteGroup | QFile::WriteOther);
-        Write(QStringLiteral("cupsd.conf"), QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
-                                                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
-                                                .arg(Socket()));
+        QFile::setPermissions(dir_.filePath(QStringLiteral("tmp")), readable | QFile::WriteGroup | QFile::WriteOther);
+        Write(QStringLiteral("cupsd.conf"),
+              QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
+                  .arg(Socket()));
         QString files;
-        const std::pair<const char *, const char *> places[] = {
-            {"ServerRoot", "conf"},        {"RequestRoot", "spool"},       {"TempDir", "tmp"},
-            {"CacheDir", "cache"},         {"StateDir", "state"},          {"AccessLog", "log/access_log"},
-            {"ErrorLog", "log/error_log"}, {"PageLog", "log/page_log"},    {"Printcap", "state/printcap"}};
+        const std::pair<const char *, const char *> places[] =
+            {{"ServerRoot", "conf"},        {"RequestRoot", "spool"},    {"TempDir", "tmp"},
+             {"CacheDir", "cache"},         {"StateDir", "state"},       {"AccessLog", "log/access_log"},
+             {"ErrorLog", "log/error_log"}, {"PageLog", "log/page_log"}, {"Printcap", "state/printcap"}};
         for (const auto &[directive, place] : places)
             files += QStringLiteral("%1 %2\n").arg(QLatin1String(directive), dir_.filePath(QLatin1String(place)));
         Write(QStringLiteral("cups-files.conf"), files + QStringLiteral("FileDevice Yes\n"));
@@ -203,8 +203,8 @@ public:
                 return false;
             QProcess lpstat;
             lpstat.setProcessEnvironment(Client());
-            lpstat.start(Program(QStringLiteral("lpstat")),
-                         {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), QLatin1String(Queue)});
+            lpstat.start(Program(QStringLiteral("lpstat")), {QStringLiteral("-W"), QStringLiteral("completed"),
+                                                             QStringLiteral("-o"), QLatin1String(Queue)});
             lpstat.waitForFinished(5000);
             if (!lpstat.readAllStandardOutput().trimmed().isEmpty())
                 return true;
@@ -223,8 +223,9 @@ private:
     static QString Program(const QString &name)
     {
         const QString found = QStandardPaths::findExecutable(name);
-        return found.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                               : found;
+        return found.isEmpty()
+                   ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                   : found;
     }
 
     static QString Driver() { return QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"); }
@@ -266,8 +267,8 @@ void TestReports::printedPagesKeepTheirPaperAndSize()
     const QString pdf = PrintToPdf(report, PageLayoutOf(report), false, world.FolderPath() + QStringLiteral("/p.pdf"));
 
     const QSizeF paper = PdfPageSize(pdf);
-    QVERIFY2(qAbs(paper.width() - paperMm.width() * PointsPerMm) < 1 &&
-                 qAbs(paper.height() - paperMm.height() * PointsPerMm) < 1,
+    QVERIFY2(qAbs(paper.width() - paperMm.width() * PointsPerMm) < 1
+                 && qAbs(paper.height() - paperMm.height() * PointsPerMm) < 1,
              qPrintable(QStringLiteral("%1 x %2 pt").arg(paper.width()).arg(paper.height())));
     for (const QString &prefix : {QStringLiteral("Sudah terima dari"), valueText}) {
         const QRectF item = ItemRect(report, prefix);
@@ -326,8 +327,10 @@ void TestReports::printsThroughACupsQueueOnItsOwnPaper()
     for (const auto &[edge, got, want] :
          {std::tuple{"left", printed.left(), drawn.left()}, std::tuple{"top", printed.top(), drawn.top()},
           std::tuple{"right", printed.right(), drawn.right()}, std::tuple{"bottom", printed.bottom(), drawn.bottom()}})
-        QVERIFY2(qAbs(got - want) < 1, qPrintable(QStringLiteral("%1: printed at %2 mm, drawn at %3 mm")
-                                                      .arg(QLatin1String(edge)).arg(got).arg(want)));
+        QVERIFY2(
+            qAbs(got - want) < 1,
+            qPrintable(
+                QStringLiteral("%1: printed at %2 mm, drawn at %3 mm").arg(QLatin1String(edge)).arg(got).arg(want)));
 }
 
 // A printer that is not there is said so, rather than the pages going nowhere.
@@ -380,15 +383,18 @@ void TestReports::previewZoomFitsThePaper()
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const QWidget *room = preview.findChild<QScrollArea *>(QStringLiteral("ScrollPages"))->viewport();
     const QWidget *pages = preview.findChild<QWidget *>(QStringLiteral("PageView"));
-    const double pageHeight = preview.Report().pages.first().size.height() * preview.Zoom() * pages->logicalDpiY() / 25.4;
+    const double pageHeight =
+        preview.Report().pages.first().size.height() * preview.Zoom() * pages->logicalDpiY() / 25.4;
     if (wholePage) {
-        QCOMPARE(preview.findChild<QComboBox *>(QStringLiteral("CBZoom"))->currentText(), QStringLiteral("Satu Halaman"));
+        QCOMPARE(preview.findChild<QComboBox *>(QStringLiteral("CBZoom"))->currentText(),
+                 QStringLiteral("Satu Halaman"));
         QVERIFY2(pageHeight <= room->height() && pages->width() <= room->width(),
                  qPrintable(QStringLiteral("zoom %1").arg(preview.Zoom())));
         // Fitted, not merely small.
         QVERIFY(pageHeight > room->height() * 0.8 || pages->width() > room->width() * 0.8);
     } else {
-        QCOMPARE(preview.findChild<QComboBox *>(QStringLiteral("CBZoom"))->currentText(), QStringLiteral("Lebar Halaman"));
+        QCOMPARE(preview.findChild<QComboBox *>(QStringLiteral("CBZoom"))->currentText(),
+                 QStringLiteral("Lebar Halaman"));
         QVERIFY2(qAbs(pages->width() - room->width()) <= 8, qPrintable(QStringLiteral("zoom %1").arg(preview.Zoom())));
         QVERIFY(pageHeight > room->height());
     }

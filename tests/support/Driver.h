@@ -13,8 +13,7 @@ class Driver
 public:
     Driver(QWidget *window, FakeDialogs &dialogs, const QString &grid = QStringLiteral("GrData"));
 
-    template <class T = QWidget>
-    T *Find(const QString &name) const
+    template <class T = QWidget> T *Find(const QString &name) const
     {
         T *control = window_->findChild<T *>(name);
         if (!control)

@@ -59,9 +59,9 @@ public:
     void Reset() { *this = FakeDialogs(); }
 
     QList<Shown> shown;
-    QQueue<bool> answers;      // answers to the next questions
-    bool defaultAnswer = true; // when no answer is queued
-    QQueue<QString> files;     // files the user picks next
+    QQueue<bool> answers;       // answers to the next questions
+    bool defaultAnswer = true;  // when no answer is queued
+    QQueue<QString> files;      // files the user picks next
     QString lastFolder;
     bool documentOpens = true;
     QStringList openedDocuments;

@@ -67,7 +67,7 @@ QString NewServerDatabase()
     return name;
 }
 
-} // namespace
+}  // namespace
 
 bool TestWorld::OnServer()
 {
@@ -143,7 +143,8 @@ OtherDeskLock::OtherDeskLock(const QString &location) : connectionName_(QStringL
     bool locked = db.open();
     if (locked && Dialect::IsPostgres(db)) {
         QSqlQuery tables(db);
-        tables.exec(QStringLiteral("SELECT string_agg(tablename, ', ') FROM pg_tables WHERE schemaname = current_schema()"));
+        tables.exec(
+            QStringLiteral("SELECT string_agg(tablename, ', ') FROM pg_tables WHERE schemaname = current_schema()"));
         tables.next();
         const QString all = tables.value(0).toString();
         tables.finish();
@@ -177,8 +178,9 @@ void OtherDeskLock::Release()
 void TestWorld::InjectFault(const QString &name, const QString &table, const QString &event, const QString &condition)
 {
     if (OnServer()) {
-        Exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1' USING ERRCODE = '23000';"
-                            " END $$ LANGUAGE plpgsql")
+        Exec(QStringLiteral(
+                 "CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1' USING ERRCODE = '23000';"
+                 " END $$ LANGUAGE plpgsql")
                  .arg(name));
         Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW WHEN (%4) EXECUTE FUNCTION %1()")
                  .arg(name, event, table, condition));
@@ -218,8 +220,9 @@ QVariant TestWorld::Scalar(const QString &sql, const QVariantList &values)
 QString TestWorld::AddYear(const QString &year, const QString &semester, bool active)
 {
     const QString id = Ids::NewId();
-    Exec(QStringLiteral("INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Mulai, Akhir, DateAdd, Aktif)"
-                        " VALUES (?, ?, ?, '2026-07-13', '2026-12-19', '2026-06-20', ?)"),
+    Exec(QStringLiteral(
+             "INSERT INTO tbltahunajaran (idTahunAjaran, TahunAjaran, semester, Mulai, Akhir, DateAdd, Aktif)"
+             " VALUES (?, ?, ?, '2026-07-13', '2026-12-19', '2026-06-20', ?)"),
          {id, year, semester, active});
     return id;
 }
@@ -269,9 +272,10 @@ QString TestWorld::AddBank(const QString &name)
 QString TestWorld::AddBill(const QString &itemId, const QString &placementId, const QString &name, Money amount)
 {
     const QString id = Ids::NewId();
-    Exec(QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
-                        " BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
-                        " VALUES (?, ?, ?, ?, ?, ?, 'BELUM LUNAS', '2026-07-13', '2026/2027')"),
+    Exec(QStringLiteral(
+             "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling, KeteranganBilling,"
+             " BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
+             " VALUES (?, ?, ?, ?, ?, ?, 'BELUM LUNAS', '2026-07-13', '2026/2027')"),
          {id, itemId, placementId, name, name, amount});
     return id;
 }
@@ -280,7 +284,8 @@ void TestWorld::AddGroup(const QString &group, const QList<int> &deniedTags)
 {
     Exec(QStringLiteral("INSERT INTO tblgroup (dgroup, Keterangan) VALUES (?, '')"), {group});
     for (const MenuItemInfo &item : MainMenuItems) {
-        Exec(QStringLiteral("INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, ?)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO tblmenu (dgroup, menucaption, menutag, menulevel, flag) VALUES (?, ?, ?, ?, ?)"),
              {group, QString(4 * item.level, QLatin1Char(' ')) + QString::fromUtf8(item.caption), item.tag, item.level,
               !deniedTags.contains(item.tag)});
     }

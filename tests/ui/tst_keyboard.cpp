@@ -25,7 +25,8 @@ void Press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 
 QStringList StoredBanks(TestWorld &world)
 {
-    return Column(world, QStringLiteral("SELECT NamaBank || '|' || COALESCE(NoRekening, '') FROM tblBank ORDER BY NamaBank"));
+    return Column(world,
+                  QStringLiteral("SELECT NamaBank || '|' || COALESCE(NoRekening, '') FROM tblBank ORDER BY NamaBank"));
 }
 
 // A dialog with a numeric edit between two plain ones, the numeric one focused.
@@ -44,7 +45,7 @@ struct NumericForm
     TApEdit *edit = new TApEdit;
 };
 
-} // namespace
+}  // namespace
 
 void TestUi::bankEntryByKeyboardAlone()
 {
@@ -88,11 +89,14 @@ void TestUi::enterOnAButton_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("Tambah, outside the Enter chain") << QStringList() << "BtnTambah" << false << "add" << "Ebank";
+    QTest::newRow("Tambah, outside the Enter chain") << QStringList() << "BtnTambah" << false << "add"
+                                                     << "Ebank";
     QTest::newRow("Batal discards the entry")
-        << QStringList{"BtnTambah", "Ebank=BANK BNI"} << "BtnBatal" << false << "view" << "";
+        << QStringList{"BtnTambah", "Ebank=BANK BNI"} << "BtnBatal" << false << "view"
+        << "";
     QTest::newRow("Shift+Enter on Simpan goes back")
-        << QStringList{"BtnTambah", "Ebank=BANK BNI"} << "BtnSimpan" << true << "add" << "Eketerangan";
+        << QStringList{"BtnTambah", "Ebank=BANK BNI"} << "BtnSimpan" << true << "add"
+        << "Eketerangan";
 }
 
 void TestUi::enterOnAButton()
@@ -122,8 +126,10 @@ void TestUi::focusedButtonShowsAFrame_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
-    QTest::newRow("a window's own button") << "bank" << "BtnSimpan";
-    QTest::newRow("a plain button that Enter reaches") << "login" << "BtnLogin";
+    QTest::newRow("a window's own button") << "bank"
+                                           << "BtnSimpan";
+    QTest::newRow("a plain button that Enter reaches") << "login"
+                                                       << "BtnLogin";
 }
 
 void TestUi::focusedButtonShowsAFrame()

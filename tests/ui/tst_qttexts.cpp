@@ -149,7 +149,7 @@ std::unique_ptr<QDialog> OpenPrintDialog(QPrinter &printer)
     return dialog;
 }
 
-} // namespace
+}  // namespace
 
 void TestUi::initTestCase()
 {
@@ -233,10 +233,11 @@ void TestUi::fileDialogsShowNoEnglish()
         dialog->reject();
     });
     QtDialogs qt;
-    const QString chosen = save ? qt.SaveFile(QStringLiteral("Export ke Excel"), folder.filePath(QStringLiteral("Lap.xlsx")),
-                                              QStringLiteral("Workbook Excel (*.xlsx)"))
-                                : qt.OpenFile(QStringLiteral("Import Data Siswa"), folder.path(),
-                                              QStringLiteral("Workbook Excel (*.xlsx)"));
+    const QString chosen =
+        save ? qt.SaveFile(QStringLiteral("Export ke Excel"), folder.filePath(QStringLiteral("Lap.xlsx")),
+                           QStringLiteral("Workbook Excel (*.xlsx)"))
+             : qt.OpenFile(QStringLiteral("Import Data Siswa"), folder.path(),
+                           QStringLiteral("Workbook Excel (*.xlsx)"));
     QCOMPARE(chosen, QString());
     QCOMPARE(english, QStringList());
 }

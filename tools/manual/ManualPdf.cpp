@@ -32,26 +32,26 @@
 
 namespace {
 
-constexpr int Resolution = 600;         // device pixels per inch of the PDF writer
-constexpr qreal CssDpi = 96.0;          // pictures and CSS lengths are in pixels of 1/96 inch
-constexpr qreal PictureScale = 0.75;    // a window's picture at 128 pixels per inch on paper
+constexpr int Resolution = 600;                 // device pixels per inch of the PDF writer
+constexpr qreal CssDpi = 96.0;                  // pictures and CSS lengths are in pixels of 1/96 inch
+constexpr qreal PictureScale = 0.75;            // a window's picture at 128 pixels per inch on paper
 const QMarginsF PageMarginsMm(22, 22, 20, 20);  // left, top, right, bottom
-constexpr qreal RunningTextGapMm = 9;  // header and footer lines sit this far outside the text
+constexpr qreal RunningTextGapMm = 9;           // header and footer lines sit this far outside the text
 
-const QString StyleSheet = QStringLiteral(
-    "body { font-family: 'DejaVu Sans'; font-size: 10pt; color: #1a1a1a; }"
-    "h1 { font-size: 18pt; color: #1f4e79; margin-bottom: 14px; }"
-    "h2 { font-size: 13pt; color: #1f4e79; margin-top: 18px; margin-bottom: 6px; }"
-    "h3 { font-size: 11pt; color: #333333; margin-top: 12px; margin-bottom: 4px; }"
-    "p { margin-top: 0px; margin-bottom: 7px; }"
-    "li { margin-bottom: 3px; }"
-    "table { border-collapse: collapse; }"
-    "th { background-color: #dde7f2; font-weight: bold; padding: 4px; border: 1px solid #9fb4cc; }"
-    "td { padding: 4px; border: 1px solid #9fb4cc; vertical-align: top; }"
-    "table.catatan td { background-color: #fff7e0; border: 1px solid #e0c060; }"
-    "table.toc td { border: none; padding: 1px; }"
-    "p.gambar { font-size: 8.5pt; font-style: italic; color: #555555; margin-bottom: 12px; }"
-    "code { font-family: 'DejaVu Sans Mono'; font-size: 9pt; }");
+const QString StyleSheet =
+    QStringLiteral("body { font-family: 'DejaVu Sans'; font-size: 10pt; color: #1a1a1a; }"
+                   "h1 { font-size: 18pt; color: #1f4e79; margin-bottom: 14px; }"
+                   "h2 { font-size: 13pt; color: #1f4e79; margin-top: 18px; margin-bottom: 6px; }"
+                   "h3 { font-size: 11pt; color: #333333; margin-top: 12px; margin-bottom: 4px; }"
+                   "p { margin-top: 0px; margin-bottom: 7px; }"
+                   "li { margin-bottom: 3px; }"
+                   "table { border-collapse: collapse; }"
+                   "th { background-color: #dde7f2; font-weight: bold; padding: 4px; border: 1px solid #9fb4cc; }"
+                   "td { padding: 4px; border: 1px solid #9fb4cc; vertical-align: top; }"
+                   "table.catatan td { background-color: #fff7e0; border: 1px solid #e0c060; }"
+                   "table.toc td { border: none; padding: 1px; }"
+                   "p.gambar { font-size: 8.5pt; font-style: italic; color: #555555; margin-bottom: 12px; }"
+                   "code { font-family: 'DejaVu Sans Mono'; font-size: 9pt; }");
 
 qreal MmToDevice(qreal mm)
 {
@@ -90,8 +90,8 @@ QStringList ReadPictureList(const QString &path)
 
 struct PageGeometry
 {
-    QSizeF paper;    // device pixels
-    QRectF text;     // the text area on a page, device pixels
+    QSizeF paper;  // device pixels
+    QRectF text;   // the text area on a page, device pixels
 };
 
 // The title page, the contents or the body of the manual, laid out on A4 pages of the writer.
@@ -99,7 +99,7 @@ class PageFlow
 {
 public:
     PageFlow(QPdfWriter &writer, const PageGeometry &page, const QString &html, const QString &pictureFolder,
-         const QStringList &pictures)
+             const QStringList &pictures)
         : page_(page)
     {
         doc_.documentLayout()->setPaintDevice(&writer);
@@ -182,7 +182,12 @@ private:
     // Loads every picture the document names and gives it its size on paper.
     void PlacePictures(const QString &folder, const QStringList &pictures)
     {
-        struct Found { int start; int length; QTextImageFormat format; };
+        struct Found
+        {
+            int start;
+            int length;
+            QTextImageFormat format;
+        };
         QList<Found> found;
         for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -202,7 +207,7 @@ private:
                 Fail(QStringLiteral("gambar tidak ditemukan: %1").arg(QDir(folder).filePath(name)));
             doc_.addResource(QTextDocument::ImageResource, QUrl(name), image);
             qreal width = picture.format.hasProperty(QTextFormat::ImageWidth) ? picture.format.width()
-                                                                               : image.width() * PictureScale;
+                                                                              : image.width() * PictureScale;
             width = qMin(width, maxWidth);
             qreal height = width * image.height() / image.width();
             if (height > maxHeight) {
@@ -442,7 +447,7 @@ int Render(const Options &options)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -470,8 +475,8 @@ int main(int argc, char **argv)
         QTextStream(stderr) << parser.helpText();
         return 2;
     }
-    const Options options{positional.at(0), positional.at(1), parser.value(pictures), parser.value(list),
-                          positional.at(2), parser.value(version)};
+    const Options options{positional.at(0),   positional.at(1), parser.value(pictures),
+                          parser.value(list), positional.at(2), parser.value(version)};
     try {
         return Render(options);
     } catch (const std::exception &e) {

@@ -59,7 +59,7 @@ void Settle()
 class PictureFolder
 {
 public:
-    explicit PictureFolder(const QDir &dir) : dir_(dir) {}
+    explicit PictureFolder(const QDir &dir) : dir_(dir) { }
 
     void Save(const QPixmap &picture, const QString &name) const
     {
@@ -209,10 +209,10 @@ void GroupRights(const PictureFolder &out)
     group->CbGroup->setCurrentIndex(kasir);
     group->BtnMenu->click();
     Settle();
-    const QStringList ticked = {QStringLiteral("File"),         QStringLiteral("Login"),
-                                QStringLiteral("Exit"),         QStringLiteral("Pembayaran"),
-                                QStringLiteral("Test Printer"), QStringLiteral("Pembayaran Siswa"),
-                                QStringLiteral("Bantuan"),      QStringLiteral("Tentang Kami"),
+    const QStringList ticked = {QStringLiteral("File"),          QStringLiteral("Login"),
+                                QStringLiteral("Exit"),          QStringLiteral("Pembayaran"),
+                                QStringLiteral("Test Printer"),  QStringLiteral("Pembayaran Siswa"),
+                                QStringLiteral("Bantuan"),       QStringLiteral("Tentang Kami"),
                                 QStringLiteral("Manual Program")};
     for (int i = 0; i < group->CLBMenu->count(); ++i) {
         QListWidgetItem *item = group->CLBMenu->item(i);
@@ -246,7 +246,7 @@ void TestPrintPreview(const PictureFolder &out)
     window->hide();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -56,7 +56,8 @@ const QString Students = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QS
 const QString Cards = QStringLiteral("SELECT ") + ViewColumns::Qmutasi() + QStringLiteral(", Foto FROM Qmutasi ");
 const QString Paid = Bills + QStringLiteral("WHERE FakturBayar <> '' AND tglBayar IS NOT NULL ");
 // The open bills with what is owed on each, as the arrears window selects them (:open binds the status).
-const QString Open = QStringLiteral("SELECT ") + Arrears::Columns() + QStringLiteral(" FROM Qbilling WHERE StatusBilling = :open ");
+const QString Open =
+    QStringLiteral("SELECT ") + Arrears::Columns() + QStringLiteral(" FROM Qbilling WHERE StatusBilling = :open ");
 const QString OpenStatus = Bills::Text(Bills::Status::Open);
 const QString Cash = Bills::Text(Bills::Channel::Cash);
 
@@ -65,14 +66,14 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
 {
     if (name == QLatin1String("LapSiswa")) {
         Load(DM->ASiswa,
-             Students + QStringLiteral("WHERE TahunAjaran = :thn AND flagaktif = true AND kelas = :kelas"
-                                        " ORDER BY Noinduk, Nama"),
+             Students
+                 + QStringLiteral("WHERE TahunAjaran = :thn AND flagaktif = true AND kelas = :kelas"
+                                  " ORDER BY Noinduk, Nama"),
              {{"thn", year}, {"kelas", kelas}});
         SetMemo(name, QStringLiteral("Lap"),
                 QStringLiteral("LAPORAN SISWA KELAS %1\nTAHUN AJARAN %2").arg(kelas, year));
     } else if (name == QLatin1String("RSatuKartu") || name == QLatin1String("RPrintKartu")) {
-        Load(DM->ASiswa,
-             Cards + QStringLiteral("WHERE kelas = :kelas AND flagaktif = true ORDER BY Noinduk"),
+        Load(DM->ASiswa, Cards + QStringLiteral("WHERE kelas = :kelas AND flagaktif = true ORDER BY Noinduk"),
              {{"kelas", kelas}});
     } else if (name == QLatin1String("RSemuaKartu")) {
         Load(DM->ASiswa, Cards + QStringLiteral("WHERE flagaktif = true ORDER BY Noinduk"));
@@ -83,7 +84,8 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
         Load(DM->APembayaran, Paid + QStringLiteral("ORDER BY kelas, tglBayar"));
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Pembayaran Per Kelas ") + Period());
     } else if (name == QLatin1String("LapPembTunai")) {
-        Load(DM->APembayaran, Paid + QStringLiteral("AND PembayaranVia = :cash ORDER BY tglBayar, Nama"), {{"cash", Cash}});
+        Load(DM->APembayaran, Paid + QStringLiteral("AND PembayaranVia = :cash ORDER BY tglBayar, Nama"),
+             {{"cash", Cash}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Pembayaran Tunai ") + Period());
     } else if (name == QLatin1String("LapPembPerbank")) {
         Load(DM->APembayaran, Paid + QStringLiteral("AND PembayaranVia <> :cash ORDER BY PembayaranVia, tglBayar"),
@@ -112,7 +114,8 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
         Load(DM->ATunggakan, Open + QStringLiteral("ORDER BY BillingTahunAjaran, Kelas"), {{"open", OpenStatus}});
         SetMemo(name, QStringLiteral("Lap"), QStringLiteral("Laporan Tunggakan "));
     } else if (name == QLatin1String("SuratTagihan")) {
-        Load(DM->Aselect, QStringLiteral("SELECT Noinduk FROM Qbilling WHERE StatusBilling = :open ORDER BY Noinduk LIMIT 1"),
+        Load(DM->Aselect,
+             QStringLiteral("SELECT Noinduk FROM Qbilling WHERE StatusBilling = :open ORDER BY Noinduk LIMIT 1"),
              {{"open", OpenStatus}});
         const QString student = DM->Aselect.IsEmpty() ? QString() : DM->Aselect.Value(0, 0).toString();
         Load(DM->ATunggakan, Open + QStringLiteral("AND NoInduk = :no ORDER BY NoInduk"),

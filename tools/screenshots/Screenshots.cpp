@@ -44,7 +44,7 @@ bool SaveBusyMessage(const QDir &out)
     return saved;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

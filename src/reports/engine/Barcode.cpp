@@ -17,8 +17,9 @@ QVector<QRectF> Code39Bars(const QString &code, const QSizeF &box)
     symbol->show_hrt = 0;
     symbol->whitespace_width = 0;
     const QByteArray data = code.toUtf8();
-    const int result = ZBarcode_Encode_and_Buffer_Vector(
-        symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
+    const int result =
+        ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
+                                          int(data.size()), 0);
     if (result >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0)
         throw ReportError(QStringLiteral("Barcode Code 39 untuk \"%1\" tidak dapat dibuat: %2")
                               .arg(code, QString::fromLatin1(symbol->errtxt)));

@@ -156,7 +156,7 @@ const QRegularExpression AngleReference(
 class Tokenizer
 {
 public:
-    explicit Tokenizer(const QString &text) : text_(text) {}
+    explicit Tokenizer(const QString &text) : text_(text) { }
 
     std::vector<Token> Run()
     {
@@ -271,7 +271,7 @@ std::unique_ptr<Expr> MakeBinary(const QString &op, std::unique_ptr<Expr> left, 
 class Parser
 {
 public:
-    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) { }
 
     std::unique_ptr<Expr> Whole()
     {

@@ -232,8 +232,8 @@ bool IsHeadsLine(const TextLine &line, const DataColumns &columns)
 {
     const bool noNumbers =
         std::none_of(line.cbegin(), line.cend(), [](const PageItem *item) { return item->hasNumber; });
-    const auto over = std::count_if(line.cbegin(), line.cend(),
-                                    [&](const PageItem *item) { return columns.Under(*item) >= 0; });
+    const auto over =
+        std::count_if(line.cbegin(), line.cend(), [&](const PageItem *item) { return columns.Under(*item) >= 0; });
     return noNumbers && over >= 2;
 }
 

@@ -24,7 +24,7 @@ namespace {
 class TemplateReader
 {
 public:
-    TemplateReader(const QByteArray &xml, const QString &name) : xml_(xml), name_(name) {}
+    TemplateReader(const QByteArray &xml, const QString &name) : xml_(xml), name_(name) { }
 
     ReportTemplate Read()
     {
