@@ -1,5 +1,7 @@
 #include "Admission.h"
 
+#include "Placements.h"
+
 namespace Admission {
 
 void BindFields(DataSet &query, const Student &student)
@@ -31,20 +33,10 @@ QString Admit(const Desk &desk, const Student &student, const QString &classId, 
     q.ParamByName(QStringLiteral("FlagNonAktif"), false);
     q.ExecSQL();
 
-    q.Clear();
-    q.Add(QStringLiteral("INSERT INTO tblmutasi (idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,"
-                         "KeteranganMutasi,flagaktif)"));
-    q.Add(QStringLiteral("VALUES (:idmutasi,:Noinduk,:idkelas,:idtahunajaran,:tglmutasiKelas,"
-                         ":KeteranganMutasi,:flagaktif)"));
-    q.ParamByName(QStringLiteral("Noinduk"), student.noInduk);
-    q.ParamByName(QStringLiteral("idkelas"), classId);
-    q.ParamByName(QStringLiteral("idtahunajaran"), yearId);
-    q.ParamByName(QStringLiteral("tglmutasiKelas"), desk.Today());
-    q.ParamByName(QStringLiteral("KeteranganMutasi"), QStringLiteral("Siswa Baru"));
-    q.ParamByName(QStringLiteral("flagaktif"), true);
-    ExecInsertWithNewKey(q, QStringLiteral("idmutasi"), QStringLiteral("tblmutasi"), QStringLiteral("idmutasi"));
+    const QString placementId =
+        InsertPlacement(desk, {student.noInduk, classId, yearId, QStringLiteral("Siswa Baru"), std::nullopt});
     transaction.Commit();
-    return q.Param(QStringLiteral("idmutasi")).toString();
+    return placementId;
 }
 
 }  // namespace Admission

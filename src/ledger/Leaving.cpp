@@ -1,6 +1,7 @@
 #include "Leaving.h"
 
 #include "ActiveYear.h"
+#include "Placements.h"
 #include "StudentLock.h"
 #include "Vocabulary.h"
 
@@ -15,24 +16,6 @@ bool StillActiveInYear(const Desk &desk, const QString &noInduk)
     q.ParamByName(QStringLiteral("aktif"), true);
     q.Open();
     return q.FieldByName(QStringLiteral("jumlah")).AsInteger() > 0;
-}
-
-QString InsertLastPlacement(const Desk &desk, const LeavingOrder &order)
-{
-    LedgerQuery q(desk, QStringLiteral("TulisMutasiKeluar"));
-    q.Add(QStringLiteral("INSERT INTO tblmutasi"));
-    q.Add(
-        QStringLiteral("(idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,KeteranganMutasi,keterangantambahan)"));
-    q.Add(QStringLiteral("VALUES (:idmutasi,:Noinduk,:idkelas,:idtahunajaran,:tglmutasiKelas,:KeteranganMutasi,"
-                         ":keterangantambahan)"));
-    q.ParamByName(QStringLiteral("Noinduk"), order.noInduk);
-    q.ParamByName(QStringLiteral("idkelas"), order.classId);
-    q.ParamByName(QStringLiteral("idtahunajaran"), order.yearId);
-    q.ParamByName(QStringLiteral("tglmutasiKelas"), desk.Today());
-    q.ParamByName(QStringLiteral("KeteranganMutasi"), order.reason);
-    q.ParamByName(QStringLiteral("keterangantambahan"), order.remark);
-    ExecInsertWithNewKey(q, QStringLiteral("idmutasi"), QStringLiteral("tblmutasi"), QStringLiteral("idmutasi"));
-    return q.Param(QStringLiteral("idmutasi")).toString();
 }
 
 void Deactivate(const Desk &desk, const QString &noInduk)
@@ -72,7 +55,8 @@ Leaving LeaveSchool(const Desk &desk, const LeavingOrder &order)
     } else if (HasOpenBill(desk, order.noInduk)) {
         leaving.result = Leaving::Result::OpenBill;
     } else {
-        leaving.placementId = InsertLastPlacement(desk, order);
+        leaving.placementId =
+            InsertPlacement(desk, {order.noInduk, order.classId, order.yearId, order.reason, order.remark});
         Deactivate(desk, order.noInduk);
     }
     // A refusal commits nothing but the lock, which changes nothing.

@@ -2,6 +2,7 @@
 
 #include "ActiveYear.h"
 #include "Picks.h"
+#include "Placements.h"
 #include "StudentLock.h"
 
 PlacementMove::PlacementMove(const Desk &desk, Kind kind, const QString &classId, const QString &yearId)
@@ -37,12 +38,12 @@ PlacementMove::Result PlacementMove::Move(const QString &idMutasi, const QString
     if (result != Result::Moved) {
         Picks::Mark(desk_, idMutasi, false);
     } else if (kind_ == Kind::Graduation) {
-        InsertPlacement(noInduk);
+        InsertPlacement(desk_, {noInduk, classId_, yearId_, Remark(), std::nullopt});
         DeactivateAllPlacements(noInduk);
     } else {
         // Retired before the insert, so that the new placement is the one left active.
         DeactivateAllPlacements(noInduk);
-        InsertPlacement(noInduk);
+        InsertPlacement(desk_, {noInduk, classId_, yearId_, Remark(), std::nullopt});
     }
     transaction.Commit();
     return result;
@@ -66,20 +67,6 @@ bool PlacementMove::FindPlacementInYear(const QString &noInduk)
     q.ParamByName(QStringLiteral("ni"), noInduk);
     q.Open();
     return !q.IsEmpty();
-}
-
-void PlacementMove::InsertPlacement(const QString &noInduk)
-{
-    LedgerQuery q(desk_, QStringLiteral("TulisMutasi"));
-    q.Add(QStringLiteral("INSERT INTO tblmutasi"));
-    q.Add(QStringLiteral("(idmutasi,Noinduk,idkelas,idtahunajaran,tglmutasiKelas,KeteranganMutasi)"));
-    q.Add(QStringLiteral("VALUES (:idmutasi,:Noinduk,:idkelas,:idtahunajaran,:tglmutasiKelas,:KeteranganMutasi)"));
-    q.ParamByName(QStringLiteral("Noinduk"), noInduk);
-    q.ParamByName(QStringLiteral("idkelas"), classId_);
-    q.ParamByName(QStringLiteral("idtahunajaran"), yearId_);
-    q.ParamByName(QStringLiteral("tglmutasiKelas"), desk_.Today());
-    q.ParamByName(QStringLiteral("KeteranganMutasi"), Remark());
-    ExecInsertWithNewKey(q, QStringLiteral("idmutasi"), QStringLiteral("tblmutasi"), QStringLiteral("idmutasi"));
 }
 
 // The retired placements lose their pick too, so that none is left behind.

@@ -30,7 +30,6 @@ public:
 private:
     bool StillActive(const QString &idMutasi);
     bool FindPlacementInYear(const QString &noInduk);
-    void InsertPlacement(const QString &noInduk);
     void DeactivateAllPlacements(const QString &noInduk);
 
     Desk desk_;

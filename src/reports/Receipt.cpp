@@ -18,7 +18,7 @@ QString Receipt::Words(Money total)
     return QLatin1Char(' ') + NumberToWords(total).simplified() + QStringLiteral(" rupiah");
 }
 
-void Receipt::Print()
+void Receipt::FillTotal()
 {
     const QString name = QStringLiteral("STRUK");
     const DataSet &lines = DM->APembayaran;
@@ -33,10 +33,15 @@ void Receipt::Print()
             throw ReportError(QStringLiteral("Template %1 tidak memiliki teks %2.").arg(name, object));
         memo->SetText(text);
     }
-    DMReport->ShowReport(name);
 }
 
-void Receipt::PrintAgain(const QString &receiptNo)
+void Receipt::Print()
+{
+    FillTotal();
+    DMReport->ShowReport(QStringLiteral("STRUK"));
+}
+
+void Receipt::LoadLines(const QString &receiptNo)
 {
     DataSet &lines = DM->APembayaran;
     lines.Clear();
@@ -45,5 +50,10 @@ void Receipt::PrintAgain(const QString &receiptNo)
     lines.Add(QStringLiteral("ORDER BY idBilling"));
     lines.ParamByName(QStringLiteral("f"), receiptNo);
     lines.Open();
+}
+
+void Receipt::PrintAgain(const QString &receiptNo)
+{
+    LoadLines(receiptNo);
     Print();
 }

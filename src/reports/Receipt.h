@@ -11,12 +11,16 @@ namespace Receipt {
 QString Amount(Money total);
 QString Words(Money total);
 
-// Prints the receipt whose lines the data module's APembayaran holds: the total of
-// every line, in figures and in words, shown in the preview. Throws on failure,
-// MoneyOverflow for a total too large to hold.
+// Reads every line of a receipt into the data module's APembayaran.
+void LoadLines(const QString &receiptNo);
+// Writes the total of the lines APembayaran holds into the receipt, in figures and
+// in words. Throws when the template lacks them, MoneyOverflow for a total too large.
+void FillTotal();
+
+// Prints the receipt whose lines APembayaran holds, shown in the preview.
 void Print();
 
-// Reads every line of an earlier receipt into APembayaran and prints it.
+// Reads every line of an earlier receipt and prints it.
 void PrintAgain(const QString &receiptNo);
 
 }

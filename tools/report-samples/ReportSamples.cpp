@@ -2,9 +2,9 @@
 // way the program's windows fill them, so that the printouts can be looked at.
 
 #include "DataSet.h"
-#include "Money.h"
 #include "Arrears.h"
 #include "ProgramLook.h"
+#include "Receipt.h"
 #include "ReportExport.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -99,13 +99,8 @@ void Fill(const QString &name, const QString &year, const QString &kelas)
             First(QStringLiteral("SELECT FakturBayar FROM tblbilling WHERE FakturBayar <> ''"
                                  " GROUP BY FakturBayar ORDER BY COUNT(*) DESC, FakturBayar LIMIT 1"))
                 .toString();
-        Load(DM->APembayaran, Bills + QStringLiteral("WHERE FakturBayar = :f"), {{"f", receipt}});
-        Money total = 0;
-        for (int row = 0; row < DM->APembayaran.RecordCount(); ++row)
-            total = AddMoney(total, DM->APembayaran.FieldAt(row, QStringLiteral("jumlahBayar")).AsMoney());
-        SetMemo(name, QStringLiteral("jumlah"), QStringLiteral("Rp ") + FormatMoney(QString::number(total)));
-        SetMemo(name, QStringLiteral("Mterbilang"),
-                total == 0 ? QStringLiteral(" nol rupiah") : NumberToWords(total) + QStringLiteral("rupiah"));
+        Receipt::LoadLines(receipt);
+        Receipt::FillTotal();
     } else if (name == QLatin1String("LapTunggakan")) {
         Load(DM->ATunggakan, Open + QStringLiteral("AND kelas = :kelas AND aktif = true ORDER BY NoInduk"),
              {{"kelas", kelas}, {"open", OpenStatus}});
