@@ -19,6 +19,20 @@ constexpr int AlamatLength = 230;
 constexpr int TelpLength = 200;
 constexpr int WaliLength = 50;
 
+// The fields' labels in the student window; the import also knows a sheet's columns by them.
+namespace Label {
+inline const QString NoInduk = QStringLiteral("No Induk");
+inline const QString Nama = QStringLiteral("Nama");
+inline const QString Nisn = QStringLiteral("NISN");
+inline const QString JenisKelamin = QStringLiteral("Jenis Kelamin");
+inline const QString TempatLahir = QStringLiteral("Tempat Lahir");
+inline const QString TanggalLahir = QStringLiteral("Tanggal Lahir");
+inline const QString Agama = QStringLiteral("Agama");
+inline const QString Alamat = QStringLiteral("Alamat");
+inline const QString Wali = QStringLiteral("Nama Wali");
+inline const QString Telp = QStringLiteral("Telp / HP");
+}  // namespace Label
+
 // The student as the windows enter and import it.
 using Student = Admission::Student;
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "WorkbookReader.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -60,15 +64,13 @@ protected:
 
 private:
     void BuildLayout();
-    void ShowSheet(int index);
-    void ShowSkipped(const QStringList &lines);
+    void ShowSheet(std::optional<WorkbookSheet> sheet);
+    // The rows skipped, then the notes on rows imported.
+    void ShowReport(const QStringList &lines);
+    void TellUnreadable(const WorkbookError &error, const QString &path);
 
     SheetModel *model_;
     QString shownSheet_;
     bool started_ = false;
     bool importing_ = false;
 };
-
-// The template of the import: the header row of its columns and one example row.
-// Throws std::runtime_error when the file cannot be written.
-void WriteImportTemplate(const QString &path);

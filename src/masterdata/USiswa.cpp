@@ -123,16 +123,16 @@ TFrmSiswa::TFrmSiswa(QWidget *parent)
     Ealamat->setFixedHeight(Ealamat->fontMetrics().lineSpacing() * 3 + 12);
     LimitLength(Ealamat, NewStudent::AlamatLength);
 
-    AddField(QStringLiteral("No Induk"), ENoinduk, true);
-    AddField(QStringLiteral("Nama"), Enama, true);
-    AddField(QStringLiteral("NISN"), Enisn, false);
-    AddField(QStringLiteral("Jenis Kelamin"), CBJenisKelamin, false);
-    AddField(QStringLiteral("Tempat Lahir"), Etempat, false);
-    AddField(QStringLiteral("Tanggal Lahir"), Dtptgl, false);
-    AddField(QStringLiteral("Agama"), CbAgama, false);
-    AddField(QStringLiteral("Alamat"), Ealamat, false);
-    AddField(QStringLiteral("Nama Wali"), Ewali, false);
-    AddField(QStringLiteral("Telp / HP"), ETelp, false);
+    AddField(NewStudent::Label::NoInduk, ENoinduk, true);
+    AddField(NewStudent::Label::Nama, Enama, true);
+    AddField(NewStudent::Label::Nisn, Enisn, false);
+    AddField(NewStudent::Label::JenisKelamin, CBJenisKelamin, false);
+    AddField(NewStudent::Label::TempatLahir, Etempat, false);
+    AddField(NewStudent::Label::TanggalLahir, Dtptgl, false);
+    AddField(NewStudent::Label::Agama, CbAgama, false);
+    AddField(NewStudent::Label::Alamat, Ealamat, false);
+    AddField(NewStudent::Label::Wali, Ewali, false);
+    AddField(NewStudent::Label::Telp, ETelp, false);
     BuildPhotoPanel();
     BuildSelectionBar();
     BuildPrintChoice();

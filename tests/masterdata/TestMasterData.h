@@ -70,6 +70,8 @@ private slots:
     // student import
     void importEachFormatImportsTheSameStudents_data();
     void importEachFormatImportsTheSameStudents();
+    void importReadsTheSheetAsItShows_data();
+    void importReadsTheSheetAsItShows();
     void importReadsDatesOfBothSystems_data();
     void importReadsDatesOfBothSystems();
     void importRefusesASheetWithoutTheRequiredColumns();

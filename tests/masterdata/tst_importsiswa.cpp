@@ -90,8 +90,8 @@ int Count(TestWorld &world, const QString &table)
 }
 
 const QStringList SiswaImported = {
-    "26001|Adi Saputra|0012345678|L|Bandung|2013-05-01|Islam|Jl. Melati 1|81234567|Pak Budi",
-    "26002|Bunga Lestari|12345679|P|Garut|2014-02-03|Kristen Protestan|Jl. Mawar 2|0813-2222|Bu Sari",
+    "26001|Adi Saputra|0012345678|L|Bandung|2013-05-01|Islam|Jl. Melati 1|081234567|Pak Budi",
+    "26002|Bunga Lestari|0012345679|P|Garut|2014-02-03|Kristen Protestan|Jl. Mawar 2|0813-2222|Bu Sari",
     "26011|Joko||||2014-01-01||||",
     "26A03|Candra||L||||||",
 };
@@ -107,8 +107,22 @@ const QStringList SiswaSkipped = {
     "Baris 13: JenisKelamin \"X\" bukan L atau P",
 };
 
-const QString SiswaDone = QStringLiteral("message: 4 siswa diimport ke kelas VIII-A tahun ajaran 2026/2027.\n"
-                                         "8 baris dilewati; alasannya ada di daftar Baris yang dilewati.");
+// A phone and a NISN the spreadsheet keeps as numbers get back the zeros it dropped.
+const QStringList SiswaNotes = {
+    "Baris 2, catatan: TELP 81234567 dibaca 081234567 (angka 0 di depan yang dihapus program spreadsheet "
+    "dikembalikan)",
+    "Baris 3, catatan: NISN 12345679 dibaca 0012345679 (angka 0 di depan yang dihapus program spreadsheet "
+    "dikembalikan)",
+};
+
+// The sheet's column "Catatan" is no field of a student.
+const QString SiswaUnread = QStringLiteral("confirm: Kolom tidak dibaca: Catatan (kolom K).\n"
+                                           "Isi kolom itu tidak ikut diimport. Lanjutkan import?");
+
+const QString SiswaDone =
+    QStringLiteral("message: 4 siswa diimport ke kelas VIII-A tahun ajaran 2026/2027.\n"
+                   "8 baris dilewati; alasannya ada di daftar Baris yang dilewati dan catatan.\n"
+                   "2 nilai dibaca lain dari yang tertulis di sel; catatannya ada di daftar yang sama.");
 
 QString Unreadable(const QString &path)
 {
@@ -161,9 +175,17 @@ void TestMasterData::importEachFormatImportsTheSameStudents()
     QCOMPARE(window.DBGExcelSiswa->model()->headerData(3, Qt::Vertical).toInt(), 6);
     QVERIFY(ui.Enabled(QStringLiteral("BtnImport")));
 
+    // Told of the column it will not read, the user may stop before anything is written.
     ui.Set(QStringLiteral("Cbkelas"), QStringLiteral("VIII-A"));
+    world.dialogs.answers.enqueue(false);
     ui.Click(QStringLiteral("BtnImport"));
-    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{SiswaDone});
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{SiswaUnread});
+    QVERIFY(ImportedStudents(world).isEmpty());
+    QVERIFY(ui.Enabled(QStringLiteral("BtnImport")));
+
+    world.dialogs.shown.clear();
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{SiswaUnread, SiswaDone}));
     QCOMPARE(ImportedStudents(world), SiswaImported);
     const QString placed =
         QLatin1Char('|') + school.kelas8 + QLatin1Char('|') + school.year + "|2026-12-12|Siswa Baru|aktif";
@@ -172,10 +194,55 @@ void TestMasterData::importEachFormatImportsTheSameStudents()
                  .toInt(),
              1);
 
-    QCOMPARE(window.MemoLewati->toPlainText().split(QLatin1Char('\n')), SiswaSkipped);
+    QCOMPARE(window.MemoLewati->toPlainText().split(QLatin1Char('\n')), SiswaSkipped + SiswaNotes);
     QVERIFY(window.GBLewati->isVisible());
     QCOMPARE(window.ProgressImport->value(), window.ProgressImport->maximum());
     QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
+}
+
+void TestMasterData::importReadsTheSheetAsItShows_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xls") << "label-headers.xls";
+    QTest::newRow("xlsx") << "label-headers.xlsx";
+    QTest::newRow("ods") << "label-headers.ods";
+}
+
+// A sheet as a school types it in LibreOffice: headed with the student window's
+// labels, a NISN and a mobile number that became numbers, formulas (PROPER,
+// UPPER, TRIM, DATE, TEXT) saved with their results, a date typed as a text and
+// one as a bare serial, and a column that is no field of a student.
+void TestMasterData::importReadsTheSheetAsItShows()
+{
+    QFETCH(QString, file);
+    TestWorld world;
+    AddSchool(world);
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+    ShowSheet(ui, world, WorkbookPath(file), QStringLiteral("Data Siswa"));
+    QVERIFY(world.dialogs.shown.isEmpty());
+    QCOMPARE(ui.GridColumn(1), (QStringList{"Siti Aminah", "Nama Dua Puluh", "Budi", "Tono"}));
+    QCOMPARE(ui.GridColumn(5), (QStringList{"15/03/2013", "03/02/2014", "15/03/2013", "12/03/2013"}));
+
+    ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             (QStringList{"confirm: Kolom tidak dibaca: Kelas (kolom K).\n"
+                          "Isi kolom itu tidak ikut diimport. Lanjutkan import?",
+                          "message: 4 siswa diimport ke kelas VII-A tahun ajaran 2026/2027.\n"
+                          "2 nilai dibaca lain dari yang tertulis di sel; catatannya ada di daftar yang sama."}));
+    QCOMPARE(ImportedStudents(world),
+             (QStringList{
+                 "27001|Siti Aminah|0012345678|P|Bogor|2013-03-15|Islam|Jl. Kenanga 5|081234567890|Pak Umar",
+                 "27002|Nama Dua Puluh||L|Depok|2014-02-03|Islam|Jl. Anggrek 07|0811-222|Bu Rina",
+                 "27003|Budi|9876543210|L||2013-03-15||||",
+                 "27004|Tono||L||2013-03-12||||",
+             }));
+    QCOMPARE(window.MemoLewati->toPlainText().split(QLatin1Char('\n')),
+             (QStringList{"Baris 2, catatan: NISN 12345678 dibaca 0012345678 (angka 0 di depan yang dihapus program "
+                          "spreadsheet dikembalikan)",
+                          "Baris 2, catatan: TELP 81234567890 dibaca 081234567890 (angka 0 di depan yang dihapus "
+                          "program spreadsheet dikembalikan)"}));
 }
 
 // The 1904 date system counts serials from 1904-01-01: a date cell and a bare
@@ -196,7 +263,7 @@ void TestMasterData::importReadsDatesOfBothSystems()
 {
     QFETCH(QString, file);
     QFETCH(QDate, origin);
-    QCOMPARE(ReadWorkbook(WorkbookPath(file)).serialOrigin, origin);
+    QCOMPARE(Workbook(WorkbookPath(file)).SerialOrigin(), origin);
     if (!file.contains(QLatin1String("1904")))
         return;
 
@@ -269,9 +336,10 @@ void TestMasterData::importFailureLeavesNothingImported()
 
     ui.Click(QStringLiteral("BtnImport"));
     QCOMPARE(ShownWithKinds(world.dialogs),
-             QStringList{QStringLiteral("message: Import gagal: database menolak baris %1 (No Induk %2).\n"
-                                        "Tidak ada data siswa yang diimport.")
-                             .arg(row, noInduk)});
+             (QStringList{SiswaUnread,
+                          QStringLiteral("message: Import gagal: database menolak baris %1 (No Induk %2).\n"
+                                         "Tidak ada data siswa yang diimport.")
+                              .arg(row, noInduk)}));
     QCOMPARE(Count(world, QStringLiteral("tblsiswa")), 1);
     QCOMPARE(Count(world, QStringLiteral("tblmutasi")), 0);
     QCOMPARE(window.ProgressImport->value(), 0);
@@ -307,7 +375,7 @@ void TestMasterData::importSavesTheSkippedRows()
     QCOMPARE(lines.mid(0, 3),
              (QStringList{"Import Data Siswa dari " + WorkbookPath(QStringLiteral("siswa.xls")) + ", sheet Data Siswa",
                           "Kelas VII-A, tahun ajaran 2026/2027", ""}));
-    QCOMPARE(lines.mid(3, SiswaSkipped.size()), SiswaSkipped);
+    QCOMPARE(lines.mid(3, SiswaSkipped.size() + SiswaNotes.size()), SiswaSkipped + SiswaNotes);
 
     // A file that cannot be written is said so.
     world.dialogs.shown.clear();
@@ -352,8 +420,10 @@ void TestMasterData::importUnreadableFileKeepsTheSheetList()
     QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
 }
 
-// The template is made afresh and opened; read back by the import itself, its
-// example row becomes a student.
+// The template is made afresh and opened. Its first sheet holds only the headers,
+// the example sits on a sheet of its own; read back by the import itself, every
+// header finds its field, and the example, pasted among a school's rows, is not
+// taken for a student.
 void TestMasterData::importTemplateReadsBack()
 {
     TestWorld world;
@@ -367,16 +437,36 @@ void TestMasterData::importTemplateReadsBack()
     QCOMPARE(world.dialogs.openedDocuments.size(), 1);
     const QString path = world.dialogs.openedDocuments.first();
     QVERIFY(path.endsWith(QLatin1String(".xlsx")));
-    const WorkbookSheet sheet = ReadWorkbook(path).sheets.first();
-    QCOMPARE(sheet.rows.first(), (QVector<QVariant>{"Noinduk", "Nama", "NISN", "JenisKelamin", "TempatLahir",
-                                                    "TanggalLahir", "Agama", "AlamatSiswa", "TELP", "wali"}));
+    const Workbook book(path);
+    QCOMPARE(book.SheetNames(), (QStringList{"Data Siswa", "Contoh"}));
+    const WorkbookSheet sheet = book.ReadSheet(0);
+    QCOMPARE(sheet.RowCount(), 1);
+    QStringList headers;
+    for (const int column : sheet.Columns())
+        headers.append(sheet.Cell(0, column).toString());
+    QCOMPARE(headers, (QStringList{"Noinduk", "Nama", "NISN", "JenisKelamin", "TempatLahir", "TanggalLahir", "Agama",
+                                   "AlamatSiswa", "TELP", "wali"}));
 
     ShowSheet(ui, world, path, QStringLiteral("Data Siswa"));
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{"message: Sheet Data Siswa belum berisi data siswa di bawah baris judul."});
+    QVERIFY(!ui.Enabled(QStringLiteral("BtnImport")));
+
+    world.dialogs.shown.clear();
+    ui.Set(QStringLiteral("CBSheet"), QStringLiteral("Contoh"));
+    ui.Click(QStringLiteral("BtnPilih"));
+    QVERIFY(world.dialogs.shown.isEmpty());
+    QStringList example;
+    for (int c = 0; c < 10; ++c)
+        example.append(ui.GridColumn(c).value(0));
+    QCOMPARE(example, (QStringList{"26001", "Ahmad Fauzi", "0123456789", "L", "Bandung", "01/05/2013", "Islam",
+                                   "Jl. Merdeka No. 1", "081234567890", "Budi Santoso"}));
     ui.Click(QStringLiteral("BtnImport"));
-    QCOMPARE(
-        ImportedStudents(world),
-        QStringList{
-            "26001|Ahmad Fauzi|0123456789|L|Bandung|2013-05-01|Islam|Jl. Merdeka No. 1|081234567890|Budi Santoso"});
+    QCOMPARE(ShownWithKinds(world.dialogs),
+             QStringList{"message: 0 siswa diimport ke kelas VII-A tahun ajaran 2026/2027.\n"
+                         "1 baris dilewati; alasannya ada di daftar Baris yang dilewati dan catatan."});
+    QCOMPARE(window.MemoLewati->toPlainText(), QStringLiteral("Baris 2: baris contoh dari Template Excel"));
+    QVERIFY(ImportedStudents(world).isEmpty());
 
     // Once a workbook is chosen the template stays closed; and where no program opens it, the user learns where it is.
     QVERIFY(!ui.Enabled(QStringLiteral("BtnExcel")));
