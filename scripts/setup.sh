@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-l10n-tools libqt6sql6-sqlite libqt6sql6-psql postgresql libgl-dev
   libsodium-dev libzint-dev libxlsxwriter-dev
-  libfreexl-dev liborcus-dev libixion-dev libboost-dev
+  libfreexl-dev libzip-dev
   fonts-dejavu-core xvfb xauth poppler-utils
   cups printer-driver-cups-pdf
 )
