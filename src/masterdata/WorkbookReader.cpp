@@ -77,11 +77,12 @@ WorkbookError TooLargeFile(qint64 bytes)
 
 WorkbookError TooLargeUnpacked(const QString &sheetName)
 {
-    return TooLarge(QStringLiteral("%1: more than %2 bytes unpacked").arg(sheetName).arg(WorkbookLimits::MaxUnpackedBytes),
-                    QStringLiteral("%1 berisi lebih dari %2 MB data setelah file dibuka, melebihi batas import. "
-                                   "Hapus baris, kolom atau sheet yang tidak diperlukan, atau salin data siswa saja "
-                                   "ke workbook baru, lalu coba lagi.")
-                        .arg(Where(sheetName), Megabytes(WorkbookLimits::MaxUnpackedBytes)));
+    return TooLarge(
+        QStringLiteral("%1: more than %2 bytes unpacked").arg(sheetName).arg(WorkbookLimits::MaxUnpackedBytes),
+        QStringLiteral("%1 berisi lebih dari %2 MB data setelah file dibuka, melebihi batas import. "
+                       "Hapus baris, kolom atau sheet yang tidak diperlukan, atau salin data siswa saja "
+                       "ke workbook baru, lalu coba lagi.")
+            .arg(Where(sheetName), Megabytes(WorkbookLimits::MaxUnpackedBytes)));
 }
 
 WorkbookError TooManyRows(const QString &sheetName)

@@ -42,7 +42,9 @@ QVariant Data::Value(const Cell &cell) const
     return {};
 }
 
-WorkbookSheet::WorkbookSheet() : data_(std::make_shared<const Data>()) { }
+WorkbookSheet::WorkbookSheet() : data_(std::make_shared<const Data>())
+{
+}
 
 WorkbookSheet::~WorkbookSheet() = default;
 

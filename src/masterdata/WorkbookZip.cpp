@@ -120,7 +120,8 @@ QXmlStreamReader::TokenType XmlPart::Next()
                 if (rootSeen_ && depth_ == 0)  // all read; the reader cannot know no more data comes
                     return QXmlStreamReader::EndDocument;
             }
-            throw Unreadable(QStringLiteral("%1, line %2: %3").arg(name_).arg(xml_.lineNumber()).arg(xml_.errorString()));
+            throw Unreadable(
+                QStringLiteral("%1, line %2: %3").arg(name_).arg(xml_.lineNumber()).arg(xml_.errorString()));
         case QXmlStreamReader::StartElement:
             ++depth_;
             rootSeen_ = true;

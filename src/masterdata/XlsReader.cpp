@@ -26,7 +26,8 @@ public:
     XlsHandle(const QString &path, bool infoOnly)
     {
         const QByteArray name = QFile::encodeName(path);
-        const int rc = infoOnly ? freexl_open_info(name.constData(), &handle_) : freexl_open(name.constData(), &handle_);
+        const int rc =
+            infoOnly ? freexl_open_info(name.constData(), &handle_) : freexl_open(name.constData(), &handle_);
         Check(rc, infoOnly ? "freexl_open_info" : "freexl_open");
     }
     ~XlsHandle() { freexl_close(handle_); }

@@ -329,7 +329,8 @@ private:
         } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
             sheet_.AddText(column_, DecodeEscapes(value));
         } else if (type == QLatin1String("b")) {
-            sheet_.AddBoolean(column_, value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true"));
+            sheet_.AddBoolean(column_,
+                              value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true"));
         } else if (type == QLatin1String("d")) {
             AddIsoDate(value);
         } else {

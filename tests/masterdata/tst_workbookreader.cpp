@@ -109,30 +109,30 @@ private slots:
             << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><r><t xml:space=\"preserve\">Eko </t></r>"
                           "<r><rPr><i/></rPr><t>Prasetyo</t></r></is></c>")
             << 0 << QVariant("Eko Prasetyo") << false;
-        QTest::newRow("formula text result") << QByteArray("<c r=\"A1\" t=\"str\"><f>UPPER(B1)</f><v>ADI</v></c>")
-                                             << 0 << QVariant("ADI") << false;
+        QTest::newRow("formula text result")
+            << QByteArray("<c r=\"A1\" t=\"str\"><f>UPPER(B1)</f><v>ADI</v></c>") << 0 << QVariant("ADI") << false;
         QTest::newRow("formula number result as saved, not recalculated")
             << QByteArray("<c r=\"A1\"><f>1+1</f><v>5</v></c>") << 0 << QVariant(5.0) << false;
         QTest::newRow("formula date result") << QByteArray("<c r=\"A1\" s=\"2\"><f>DATE(2013,5,1)</f><v>41395</v></c>")
                                              << 0 << QVariant(QDate(2013, 5, 1)) << false;
-        QTest::newRow("formula without a result") << QByteArray("<c r=\"A1\"><f>TRIM(B1)</f></c>") << 0 << QVariant()
-                                                  << true;
+        QTest::newRow("formula without a result")
+            << QByteArray("<c r=\"A1\"><f>TRIM(B1)</f></c>") << 0 << QVariant() << true;
         QTest::newRow("text formula without a result")
             << QByteArray("<c r=\"A1\" t=\"str\"><f>PROPER(B1)</f></c>") << 0 << QVariant() << true;
         QTest::newRow("true") << QByteArray("<c r=\"A1\" t=\"b\"><v>1</v></c>") << 0 << QVariant("TRUE") << false;
         QTest::newRow("false") << QByteArray("<c r=\"A1\" t=\"b\"><v>0</v></c>") << 0 << QVariant("FALSE") << false;
-        QTest::newRow("error") << QByteArray("<c r=\"A1\" t=\"e\"><f>NA()</f><v>#N/A</v></c>") << 0
-                               << QVariant("#N/A") << false;
+        QTest::newRow("error") << QByteArray("<c r=\"A1\" t=\"e\"><f>NA()</f><v>#N/A</v></c>") << 0 << QVariant("#N/A")
+                               << false;
         QTest::newRow("ISO date") << QByteArray("<c r=\"A1\" t=\"d\"><v>2013-05-01T10:00:00</v></c>") << 0
                                   << QVariant(QDate(2013, 5, 1)) << false;
         QTest::newRow("built-in date format, time dropped")
             << QByteArray("<c r=\"A1\" s=\"1\"><v>41395.75</v></c>") << 0 << QVariant(QDate(2013, 5, 1)) << false;
-        QTest::newRow("custom date format") << QByteArray("<c r=\"A1\" s=\"2\"><v>41395</v></c>") << 0
-                                            << QVariant(QDate(2013, 5, 1)) << false;
-        QTest::newRow("a quoted d is no date") << QByteArray("<c r=\"A1\" s=\"3\"><v>41395</v></c>") << 0
-                                               << QVariant(41395.0) << false;
-        QTest::newRow("hours are no date") << QByteArray("<c r=\"A1\" s=\"4\"><v>41395</v></c>") << 0
-                                           << QVariant(41395.0) << false;
+        QTest::newRow("custom date format")
+            << QByteArray("<c r=\"A1\" s=\"2\"><v>41395</v></c>") << 0 << QVariant(QDate(2013, 5, 1)) << false;
+        QTest::newRow("a quoted d is no date")
+            << QByteArray("<c r=\"A1\" s=\"3\"><v>41395</v></c>") << 0 << QVariant(41395.0) << false;
+        QTest::newRow("hours are no date")
+            << QByteArray("<c r=\"A1\" s=\"4\"><v>41395</v></c>") << 0 << QVariant(41395.0) << false;
         QTest::newRow("cells without r follow on")
             << QByteArray("<c t=\"inlineStr\"><is><t>x</t></is></c><c><v>7</v></c>") << 1 << QVariant(7.0) << false;
     }
@@ -188,14 +188,22 @@ private slots:
                                 + "\"><x:workbookPr date1904=\"true\"/><x:sheets>"
                                   "<x:sheet name=\"Grafik\" sheetId=\"1\" rel:id=\"r1\"/>"
                                   "<x:sheet name=\"Siswa\" sheetId=\"2\" rel:id=\"r2\"/></x:sheets></x:workbook>"},
-            {"wb/_rels/book.xml.rels", "<Relationships xmlns=\"" + rels + "\">"
-                                           "<Relationship Id=\"r1\" Type=\"" + rel + "/chartsheet\" Target=\"c.xml\"/>"
-                                           "<Relationship Id=\"r2\" Type=\"" + rel + "/worksheet\" Target=\"/sheets/s.xml\"/>"
-                                           "<Relationship Id=\"r3\" Type=\"" + rel + "/sharedStrings\" Target=\"../strings.xml\"/>"
-                                           "</Relationships>"},
-            {"sheets/s.xml", "<x:worksheet xmlns:x=\"" + main + "\"><x:sheetData><x:row r=\"2\">"
-                                 "<x:c r=\"A2\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"B2\"><x:v>0</x:v></x:c>"
-                                 "</x:row></x:sheetData></x:worksheet>"},
+            {"wb/_rels/book.xml.rels", "<Relationships xmlns=\"" + rels
+                                           + "\">"
+                                             "<Relationship Id=\"r1\" Type=\""
+                                           + rel
+                                           + "/chartsheet\" Target=\"c.xml\"/>"
+                                             "<Relationship Id=\"r2\" Type=\""
+                                           + rel
+                                           + "/worksheet\" Target=\"/sheets/s.xml\"/>"
+                                             "<Relationship Id=\"r3\" Type=\""
+                                           + rel
+                                           + "/sharedStrings\" Target=\"../strings.xml\"/>"
+                                             "</Relationships>"},
+            {"sheets/s.xml", "<x:worksheet xmlns:x=\"" + main
+                                 + "\"><x:sheetData><x:row r=\"2\">"
+                                   "<x:c r=\"A2\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"B2\"><x:v>0</x:v></x:c>"
+                                   "</x:row></x:sheetData></x:worksheet>"},
             {"strings.xml", "<x:sst xmlns:x=\"" + main + "\"><x:si><x:t>Siswa strict</x:t></x:si></x:sst>"},
         }));
         QCOMPARE(book.SheetNames(), QStringList{"Siswa"});
@@ -220,15 +228,17 @@ private slots:
         QTest::newRow("percentage") << QByteArray("<table:table-cell office:value-type=\"percentage\" "
                                                   "office:value=\"0.5\"><text:p>50%</text:p></table:table-cell>")
                                     << 0 << QVariant(0.5) << false;
-        QTest::newRow("currency") << QByteArray("<table:table-cell office:value-type=\"currency\" office:currency=\"IDR\" "
-                                                "office:value=\"150000\"><text:p>Rp150.000</text:p></table:table-cell>")
+        QTest::newRow("currency") << QByteArray(
+            "<table:table-cell office:value-type=\"currency\" office:currency=\"IDR\" "
+            "office:value=\"150000\"><text:p>Rp150.000</text:p></table:table-cell>")
                                   << 0 << QVariant(150000.0) << false;
         QTest::newRow("date, time dropped")
             << QByteArray("<table:table-cell office:value-type=\"date\" office:date-value=\"2013-05-01T08:30:00\">"
                           "<text:p>01/05/13</text:p></table:table-cell>")
             << 0 << QVariant(QDate(2013, 5, 1)) << false;
-        QTest::newRow("boolean") << QByteArray("<table:table-cell office:value-type=\"boolean\" "
-                                               "office:boolean-value=\"false\"><text:p>FALSE</text:p></table:table-cell>")
+        QTest::newRow("boolean") << QByteArray(
+            "<table:table-cell office:value-type=\"boolean\" "
+            "office:boolean-value=\"false\"><text:p>FALSE</text:p></table:table-cell>")
                                  << 0 << QVariant("FALSE") << false;
         QTest::newRow("time as shown") << QByteArray("<table:table-cell office:value-type=\"time\" "
                                                      "office:time-value=\"PT12H30M00S\"><text:p>12:30</text:p>"
@@ -280,8 +290,8 @@ private slots:
         QFETCH(int, column);
         QFETCH(QVariant, expected);
         QFETCH(bool, unsaved);
-        const Workbook book(
-            Write(OdsParts("<table:table table:name=\"Data\"><table:table-row>" + cells + "</table:table-row></table:table>")));
+        const Workbook book(Write(OdsParts("<table:table table:name=\"Data\"><table:table-row>" + cells
+                                           + "</table:table-row></table:table>")));
         const WorkbookSheet sheet = book.ReadSheet(0);
         QCOMPARE(sheet.Cell(0, column), expected);
         QCOMPARE(sheet.UnsavedFormula(0, column), unsaved);
@@ -295,7 +305,8 @@ private slots:
             "<table:table table:name=\"Data\"><table:table-column table:number-columns-repeated=\"3\"/>"
             "<table:table-header-rows><table:table-row><table:table-cell office:value-type=\"string\">"
             "<text:p>Noinduk</text:p></table:table-cell></table:table-row></table:table-header-rows>"
-            "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell table:number-columns-repeated=\"1024\"/>"
+            "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell "
+            "table:number-columns-repeated=\"1024\"/>"
             "</table:table-row>"
             "<table:table-row-group><table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
             "office:value-type=\"float\" office:value=\"9\"/></table:table-row></table:table-row-group>"
@@ -372,7 +383,7 @@ private slots:
         QFETCH(QString, file);
         const WorkbookSheet sheet = Workbook(SavedWorkbook(file)).ReadSheet(0);
         const QVariantList expected{"adi saputra", "ADI SAPUTRA", QDate(2013, 5, 1), "Budi Santoso",
-                                    "01/05/2013",  "Adi Saputra", 26001.0,          "TRUE"};
+                                    "01/05/2013",  "Adi Saputra", 26001.0,           "TRUE"};
         QVariantList cells;
         for (int c = 0; c < expected.size(); ++c)
             cells.append(sheet.Cell(1, c));
@@ -429,8 +440,8 @@ private slots:
         QFile file(big);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(65 * 1024 * 1024));
         QTest::newRow("file beyond 64 MB") << big << true << "File ini berukuran 65 MB, lebih besar dari batas 64 MB";
-        QTest::newRow("part declared beyond 64 MB") << Oversized() << false
-                                                    << "Sheet \"Data\" berisi lebih dari 64 MB data";
+        QTest::newRow("part declared beyond 64 MB")
+            << Oversized() << false << "Sheet \"Data\" berisi lebih dari 64 MB data";
         const QString lying = dir_.filePath(QStringLiteral("bohong.xlsx"));
         QVERIFY(QFile::copy(Oversized(), lying));
         DeclareSize(lying, QStringLiteral("xl/worksheets/sheet1.xml"), 1000);
@@ -439,11 +450,10 @@ private slots:
         for (int r = 1; r <= WorkbookLimits::MaxRows + 1; ++r)
             rows += "<row r=\"" + QByteArray::number(r) + "\"><c><v>1</v></c></row>";
         QTest::newRow("20,001 rows") << Write(XlsxParts(rows)) << false << "lebih dari 20.000 baris yang terisi";
-        QTest::newRow("filled row repeated")
-            << Write(OdsParts("<table:table table:name=\"Data\"><table:table-row table:number-rows-repeated=\"1048576\">"
-                              "<table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>"
-                              "</table:table>"))
-            << false << "lebih dari 20.000 baris yang terisi";
+        QTest::newRow("filled row repeated") << Write(OdsParts(
+            "<table:table table:name=\"Data\"><table:table-row table:number-rows-repeated=\"1048576\">"
+            "<table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>"
+            "</table:table>")) << false << "lebih dari 20.000 baris yang terisi";
         QTest::newRow("filled cells repeated")
             << Write(OdsParts("<table:table table:name=\"Data\"><table:table-row table:number-rows-repeated=\"100\">"
                               "<table:table-cell table:number-columns-repeated=\"16384\" office:value-type=\"string\" "
