@@ -118,7 +118,6 @@ public:
             reasons.append(
                 QStringLiteral("TanggalLahir \"%1\" tidak bisa dibaca (tulis dd/mm/yyyy)").arg(CellText(born)));
         NoteUnsavedFormula(row, TanggalLahir, notes);
-        NoteUnsavedFormula(row, JenisKelamin, notes);
         return student;
     }
 
@@ -282,14 +281,6 @@ QString CellText(const QVariant &cell)
     }
 }
 
-QString ColumnName(int column)
-{
-    QString name;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(QLatin1Char('A').unicode() + (c - 1) % 26));
-    return name;
-}
-
 std::optional<QDate> BirthDate(const QVariant &cell, const Workbook &book)
 {
     if (cell.typeId() == QMetaType::QDate)
@@ -329,8 +320,9 @@ Layout FindLayout(const WorkbookSheet &sheet)
             layout.places[*field] = column;
             continue;
         }
-        layout.unread.append(name.isEmpty() ? QStringLiteral("kolom %1 (tanpa judul)").arg(ColumnName(column))
-                                            : QStringLiteral("%1 (kolom %2)").arg(name, ColumnName(column)));
+        layout.unread.append(name.isEmpty()
+                                 ? QStringLiteral("kolom %1 (tanpa judul)").arg(WorkbookSheet::ColumnName(column))
+                                 : QStringLiteral("%1 (kolom %2)").arg(name, WorkbookSheet::ColumnName(column)));
     }
     return layout;
 }

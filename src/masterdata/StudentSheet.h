@@ -26,8 +26,6 @@ extern const QDate ExampleBirthDate;
 
 // A cell as the text it stands for: a number without ".0" or an exponent, a date as dd/MM/yyyy.
 QString CellText(const QVariant &cell);
-// The spreadsheet's name of a column counted from 0: A, B, … Z, AA, …
-QString ColumnName(int column);
 // A birth date from a date cell, a serial number, or a text ("15/03/2013", "2013-03-15",
 // "15 Maret 2013"); an invalid date for an empty cell, nothing when it cannot be read.
 std::optional<QDate> BirthDate(const QVariant &cell, const Workbook &book);

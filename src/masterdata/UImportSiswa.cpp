@@ -157,7 +157,7 @@ public:
             return sheet_->RowNumber(rows_.at(section));
         const int column = columns_.at(section);
         const QString header = header_ < 0 ? QString() : CellText(sheet_->Cell(header_, column));
-        return header.isEmpty() ? QStringLiteral("(%1)").arg(StudentSheet::ColumnName(column)) : header;
+        return header.isEmpty() ? QStringLiteral("(%1)").arg(WorkbookSheet::ColumnName(column)) : header;
     }
 
 private:

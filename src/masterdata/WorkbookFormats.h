@@ -54,7 +54,9 @@ WorkbookError TooManyRows(const QString &sheetName);
 WorkbookError TooManyCells(const QString &sheetName);
 WorkbookError TooWideXls(const QString &sheetName, const QString &lastCell, qint64 cells);
 
-// "A", "Z", "AA", ... for a column counted from 0.
-QString ColumnName(int column);
+// Whether a number format shows a date: one of the built-in date formats, or a
+// format code with a day or a year in it.
+bool BuiltInDateFormat(int id);
+bool DateFormatCode(QStringView code);
 
 }  // namespace WorkbookFormats

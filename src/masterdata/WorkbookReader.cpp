@@ -48,6 +48,31 @@ WorkbookError::WorkbookError(Kind kind, const std::string &detail, const QString
 
 namespace WorkbookFormats {
 
+bool BuiltInDateFormat(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// A format that shows a day or a year: a d or y outside quoted text, [...] and escaped characters.
+bool DateFormatCode(QStringView code)
+{
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i).toLower();
+        if (c == QLatin1Char('"')) {
+            i = code.indexOf(QLatin1Char('"'), i + 1);
+        } else if (c == QLatin1Char('[')) {
+            i = code.indexOf(QLatin1Char(']'), i + 1);
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;  // the next character is shown (or measured) as it is
+        } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
+            return true;
+        }
+        if (i < 0)
+            return false;
+    }
+    return false;
+}
+
 QDate DayOfSerial(const QDate &origin, double serial)
 {
     static const QDate LastDay(9999, 12, 31);
@@ -112,15 +137,15 @@ WorkbookError TooWideXls(const QString &sheetName, const QString &lastCell, qint
                         .arg(Where(sheetName), lastCell));
 }
 
-QString ColumnName(int column)
+}  // namespace WorkbookFormats
+
+QString WorkbookSheet::ColumnName(int column)
 {
     QString name;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
         name.prepend(QChar(u'A' + (c - 1) % 26));
     return name;
 }
-
-}  // namespace WorkbookFormats
 
 Workbook::Source::Source(const QString &path) : path(path)
 {

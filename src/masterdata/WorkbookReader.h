@@ -69,6 +69,8 @@ public:
     bool UnsavedFormula(int row, int column) const;
     // The columns (from 0) in which any row holds anything, in order.
     QVector<int> Columns() const;
+    // The spreadsheet's name of a column counted from 0: "A", "Z", "AA", ...
+    static QString ColumnName(int column);
 
     class Data;
 

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -217,6 +218,11 @@ constexpr uint16_t BoundSheetRecord = 0x0085;
 constexpr uint16_t DimensionsRecord = 0x0200;
 
 constexpr uint16_t BofRecord = 0x0809;
+constexpr uint16_t FormatRecord = 0x041E;
+constexpr uint16_t XfRecord = 0x00E0;
+constexpr uint16_t FormulaRecord = 0x0006;
+constexpr uint16_t StringRecord = 0x0207;
+constexpr uint16_t ContinueRecord = 0x003C;
 
 // The sheet's name in a BOUNDSHEET record: 8-bit in Excel 5, compressed or UTF-16 in Excel 97.
 QString SheetName(const QByteArray &data, bool biff8)
@@ -245,7 +251,162 @@ XlsRange SheetRange(const Stream &stream, qint64 at, const QString &name)
     return {name, 0, 0};
 }
 
+// A text of the workbook's records: a 16-bit length (8-bit in Excel 5), then in
+// Excel 97 a flag byte telling 8-bit or UTF-16 characters; a text longer than its
+// record goes on in CONTINUE records, each starting with its own flag byte.
+class RecordText
+{
+public:
+    RecordText(bool biff8, const QByteArray &data, int at, bool shortLength = false) : biff8_(biff8)
+    {
+        if (data.size() < at + (shortLength ? 1 : 2))
+            return;
+        remaining_ = shortLength ? quint8(data.at(at)) : U16(data, at);
+        Take(data, at + (shortLength ? 1 : 2));
+    }
+
+    bool Complete() const { return remaining_ == 0; }
+    void Continue(const QByteArray &data) { Take(data, 0); }
+    const QString &Text() const { return text_; }
+
+private:
+    void Take(const QByteArray &data, int at)
+    {
+        bool wide = false;
+        if (biff8_ && at < data.size())
+            wide = data.at(at++) & 1;
+        const int available = wide ? (data.size() - at) / 2 : data.size() - at;
+        const int take = std::max(0, std::min(remaining_, available));
+        text_ += wide ? Utf16(data, at, take) : QString::fromLatin1(data.constData() + at, take);
+        remaining_ -= take;
+        if (take == 0)
+            remaining_ = 0;
+    }
+
+    bool biff8_;
+    int remaining_ = 0;
+    QString text_;
+};
+
+QString ErrorText(int code)
+{
+    switch (code) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    default:
+        return QStringLiteral("#N/A");
+    }
+}
+
+struct Globals
+{
+    bool biff8 = true;
+    std::vector<bool> dateStyles;  // by XF index
+    QHash<QString, qint64> sheetStarts;
+};
+
+// The workbook's own part: its sheets and, for each cell format, whether it shows a date.
+Globals ReadGlobals(const Stream &workbook)
+{
+    Globals globals;
+    qint64 at = 0;
+    const Record bof = ReadRecord(workbook, at);
+    if (bof.type != BofRecord || bof.data.size() < 2)
+        throw Unreadable(QStringLiteral("workbook stream without BOF"));
+    globals.biff8 = U16(bof.data, 0) == 0x0600;
+    QHash<int, bool> customFormats;
+    std::vector<int> styleFormats;
+    for (int records = 0; at < workbook.Size() && records < 1000000; ++records) {
+        const Record record = ReadRecord(workbook, at);
+        if (record.type == EofRecord)
+            break;
+        if (record.type == BoundSheetRecord && record.data.size() >= 4)
+            globals.sheetStarts.insert(SheetName(record.data, globals.biff8), U32(record.data, 0));
+        else if (record.type == FormatRecord && record.data.size() >= 3)
+            customFormats.insert(U16(record.data, 0),
+                                 WorkbookFormats::DateFormatCode(
+                                     RecordText(globals.biff8, record.data, 2, !globals.biff8).Text()));
+        else if (record.type == XfRecord && record.data.size() >= 4)
+            styleFormats.push_back(U16(record.data, 2));
+    }
+    for (const int id : styleFormats)
+        globals.dateStyles.push_back(customFormats.value(id, WorkbookFormats::BuiltInDateFormat(id)));
+    return globals;
+}
+
+// A FORMULA record's saved result: a number, or a mark that the result is a text
+// (in the STRING record after it), a boolean, an error or an empty text.
+QVariant FormulaResult(const QByteArray &data, bool &textFollows, bool dateStyle, const QDate &origin)
+{
+    textFollows = false;
+    if (U16(data, 12) != 0xFFFF) {
+        const double number = qFromLittleEndian<double>(data.constData() + 6);
+        const QDate date = dateStyle ? WorkbookFormats::DayOfSerial(origin, number) : QDate();
+        return date.isValid() ? QVariant(date) : QVariant(number);
+    }
+    switch (quint8(data.at(6))) {
+    case 0:
+        textFollows = true;
+        return {};
+    case 1:
+        return data.at(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case 2:
+        return ErrorText(quint8(data.at(8)));
+    default:
+        return {};
+    }
+}
+
 }  // namespace
+
+XlsFormulaResults ReadXlsFormulaResults(const QString &path, const QString &sheetName, const QDate &origin)
+{
+    CompoundFile file(path);
+    const Stream workbook = file.Workbook();
+    const Globals globals = ReadGlobals(workbook);
+    XlsFormulaResults results;
+    if (!globals.sheetStarts.contains(sheetName))
+        return results;
+    qint64 at = globals.sheetStarts.value(sheetName);
+    qint64 pending = -1;  // the cell whose text result is still to come
+    std::optional<RecordText> text;
+    for (int records = 0; at < workbook.Size() && records < 10000000; ++records) {
+        const Record record = ReadRecord(workbook, at);
+        if (record.type == EofRecord)
+            break;
+        if (record.type == FormulaRecord && record.data.size() >= 14) {
+            const int xf = U16(record.data, 4);
+            const bool dateStyle = xf < int(globals.dateStyles.size()) && globals.dateStyles[size_t(xf)];
+            bool textFollows = false;
+            const QVariant value = FormulaResult(record.data, textFollows, dateStyle, origin);
+            const qint64 key = XlsCellKey(U16(record.data, 0), U16(record.data, 2));
+            pending = textFollows ? key : -1;
+            if (value.typeId() == QMetaType::Double && value.toDouble() == 0)
+                results.insert(key, {QVariant(), false});
+            else if (!textFollows && value.isValid())
+                results.insert(key, {value});
+        } else if (record.type == StringRecord && pending >= 0) {
+            text.emplace(globals.biff8, record.data, 0);
+            if (text->Complete())
+                results.insert(pending, {text->Text()});
+        } else if (record.type == ContinueRecord && text && !text->Complete()) {
+            text->Continue(record.data);
+            if (text->Complete())
+                results.insert(pending, {text->Text()});
+        }
+    }
+    return results;
+}
 
 QVector<XlsRange> ReadXlsRanges(const QString &path)
 {

@@ -83,7 +83,8 @@ void CheckCellCount(const QString &path)
             widest = &range;
     }
     if (total > MaxXlsCells)
-        throw TooWideXls(widest->name, ColumnName(widest->columns - 1) + QString::number(widest->rows), total);
+        throw TooWideXls(widest->name, WorkbookSheet::ColumnName(widest->columns - 1) + QString::number(widest->rows),
+                         total);
 }
 
 void AddCell(WorkbookSheetBuilder &sheet, int column, const FreeXL_CellValue &cell)
@@ -115,6 +116,29 @@ void AddCell(WorkbookSheetBuilder &sheet, int column, const FreeXL_CellValue &ce
     }
 }
 
+// A formula's saved result, which freexl gives as an empty cell.
+void AddFormulaResult(WorkbookSheetBuilder &sheet, int column, const XlsFormulaResult &result)
+{
+    const QVariant &value = result.value;
+    if (!result.saved) {
+        sheet.AddUnsavedFormula(column);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        sheet.AddNumber(column, value.toDouble());
+        break;
+    case QMetaType::QDate:
+        sheet.AddDate(column, value.toDate());
+        break;
+    case QMetaType::QString:
+        sheet.AddText(column, value.toString());
+        break;
+    default:
+        break;
+    }
+}
+
 class XlsSource : public Workbook::Source
 {
 public:
@@ -132,6 +156,7 @@ public:
     {
         CheckUnchanged();
         CheckCellCount(path);
+        const XlsFormulaResults formulas = ReadXlsFormulaResults(path, names.at(index), origin);
         const XlsHandle book(path, false);
         const QPair<unsigned int, unsigned short> shape = book.Select(ushort(index));
         WorkbookSheetBuilder sheet(names.at(index));
@@ -140,7 +165,11 @@ public:
             for (unsigned short c = 0; c < shape.second; ++c) {
                 FreeXL_CellValue cell;
                 XlsHandle::Check(freexl_get_cell_value(book.get(), r, c, &cell), "freexl_get_cell_value");
-                AddCell(sheet, c, cell);
+                const auto formula = formulas.constFind(XlsCellKey(int(r), c));
+                if (cell.type == FREEXL_CELL_NULL && formula != formulas.cend())
+                    AddFormulaResult(sheet, c, *formula);
+                else
+                    AddCell(sheet, c, cell);
             }
         }
         return sheet.Finish();

@@ -152,31 +152,6 @@ QString RichText(XmlPart &xml)
     return text;
 }
 
-bool BuiltInDateFormat(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
-}
-
-// A format that shows a day or a year: a d or y outside quoted text, [...] and escaped characters.
-bool DateFormatCode(QStringView code)
-{
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i).toLower();
-        if (c == QLatin1Char('"')) {
-            i = code.indexOf(QLatin1Char('"'), i + 1);
-        } else if (c == QLatin1Char('[')) {
-            i = code.indexOf(QLatin1Char(']'), i + 1);
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++i;  // the next character is shown (or measured) as it is
-        } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
-            return true;
-        }
-        if (i < 0)
-            return false;
-    }
-    return false;
-}
-
 // For each cell style (the s of a cell), whether its number format is a date.
 std::vector<bool> ReadDateStyles(const ZipPackage &zip, const QString &part, UnpackBudget &budget)
 {

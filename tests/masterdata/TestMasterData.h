@@ -72,6 +72,7 @@ private slots:
     void importEachFormatImportsTheSameStudents();
     void importReadsTheSheetAsItShows_data();
     void importReadsTheSheetAsItShows();
+    void importStoresWhatAnotherWriterSaved();
     void importReadsDatesOfBothSystems_data();
     void importReadsDatesOfBothSystems();
     void importRefusesASheetWithoutTheRequiredColumns();

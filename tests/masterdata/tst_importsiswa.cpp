@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "UImportSiswa.h"
 #include "WindowRegistry.h"
+#include "WorkbookFiles.h"
 #include "WorkbookReader.h"
 
 #include <QComboBox>
@@ -202,10 +203,42 @@ void TestMasterData::importEachFormatImportsTheSameStudents()
 
 void TestMasterData::importReadsTheSheetAsItShows_data()
 {
+    const QString zeroNotes = QStringLiteral(
+        "Baris 2, catatan: NISN 12345678 dibaca 0012345678 (angka 0 di depan yang dihapus program spreadsheet "
+        "dikembalikan)\n"
+        "Baris 2, catatan: TELP 81234567890 dibaca 081234567890 (angka 0 di depan yang dihapus program spreadsheet "
+        "dikembalikan)");
+    const QStringList students = {
+        "27001|Siti Aminah|0012345678|P|Bogor|2013-03-15|Islam|Jl. Kenanga 5|081234567890|Pak Umar",
+        "27002|Nama Dua Puluh||L|Depok|2014-02-03|Islam|Jl. Anggrek 07|0811-222|Bu Rina",
+        "27003|Budi|9876543210|L||2013-03-15||||",
+        "27004|Tono||L||2013-03-12||||",
+    };
     QTest::addColumn<QString>("file");
-    QTest::newRow("xls") << "label-headers.xls";
-    QTest::newRow("xlsx") << "label-headers.xlsx";
-    QTest::newRow("ods") << "label-headers.ods";
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("done");
+    const QString allDone =
+        QStringLiteral("message: 4 siswa diimport ke kelas VII-A tahun ajaran 2026/2027.\n"
+                       "2 nilai dibaca lain dari yang tertulis di sel; catatannya ada di daftar yang sama.");
+    QTest::newRow("xlsx") << "label-headers.xlsx" << QStringList{"Siti Aminah", "Nama Dua Puluh", "Budi", "Tono"}
+                          << students << zeroNotes << allDone;
+    QTest::newRow("ods") << "label-headers.ods" << QStringList{"Siti Aminah", "Nama Dua Puluh", "Budi", "Tono"}
+                         << students << zeroNotes << allDone;
+    // LibreOffice keeps no text result of a formula in an .xls: those cells read as
+    // empty, which is said, and the row without a name is skipped.
+    QTest::newRow("xls")
+        << "label-headers.xls" << QStringList{"Siti Aminah", "", "Budi", "Tono"}
+        << QStringList{students.at(0), students.at(2), students.at(3)}
+        << "Baris 3: Nama kosong; Nama berisi rumus yang disimpan tanpa hasilnya, dibaca kosong; "
+           "TempatLahir berisi rumus yang disimpan tanpa hasilnya, dibaca kosong; AlamatSiswa berisi "
+           "rumus yang disimpan tanpa hasilnya, dibaca kosong; JenisKelamin berisi rumus yang disimpan "
+           "tanpa hasilnya, dibaca kosong\n"
+               + zeroNotes
+        << "message: 3 siswa diimport ke kelas VII-A tahun ajaran 2026/2027.\n"
+           "1 baris dilewati; alasannya ada di daftar Baris yang dilewati dan catatan.\n"
+           "2 nilai dibaca lain dari yang tertulis di sel; catatannya ada di daftar yang sama.";
 }
 
 // A sheet as a school types it in LibreOffice: headed with the student window's
@@ -215,6 +248,10 @@ void TestMasterData::importReadsTheSheetAsItShows_data()
 void TestMasterData::importReadsTheSheetAsItShows()
 {
     QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, report);
+    QFETCH(QString, done);
     TestWorld world;
     AddSchool(world);
     TFrmImportSiswa window;
@@ -222,27 +259,56 @@ void TestMasterData::importReadsTheSheetAsItShows()
     Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
     ShowSheet(ui, world, WorkbookPath(file), QStringLiteral("Data Siswa"));
     QVERIFY(world.dialogs.shown.isEmpty());
-    QCOMPARE(ui.GridColumn(1), (QStringList{"Siti Aminah", "Nama Dua Puluh", "Budi", "Tono"}));
+    QCOMPARE(ui.GridColumn(1), names);
     QCOMPARE(ui.GridColumn(5), (QStringList{"15/03/2013", "03/02/2014", "15/03/2013", "12/03/2013"}));
 
     ui.Click(QStringLiteral("BtnImport"));
+    QCOMPARE(ShownWithKinds(world.dialogs), (QStringList{"confirm: Kolom tidak dibaca: Kelas (kolom K).\n"
+                                                         "Isi kolom itu tidak ikut diimport. Lanjutkan import?",
+                                                         done}));
+    QCOMPARE(ImportedStudents(world), stored);
+    QCOMPARE(window.MemoLewati->toPlainText(), report);
+}
+
+// An .xlsx of another writer: texts inline, an empty shared text between two
+// others, a formula with its saved result and one saved without, and a stray
+// value in the sheet's last cell.
+void TestMasterData::importStoresWhatAnotherWriterSaved()
+{
+    TestWorld world;
+    AddSchool(world);
+    const QString path = world.FolderPath() + QStringLiteral("/lain.xlsx");
+    WriteZip(path,
+             XlsxParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>No Induk</t></is></c>"
+                       "<c r=\"B1\" t=\"inlineStr\"><is><r><t>Na</t></r><r><t>ma</t></r></is></c>"
+                       "<c r=\"C1\" t=\"s\"><v>0</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>Telp / HP</t></is></c></row>"
+                       "<row r=\"2\"><c r=\"A2\"><v>28001</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>Dedi</t></is></c>"
+                       "<c r=\"C2\" t=\"s\"><v>1</v></c><c r=\"D2\" t=\"s\"><v>2</v></c></row>"
+                       "<row r=\"3\"><c r=\"A3\"><v>28002</v></c>"
+                       "<c r=\"B3\" t=\"str\"><f>PROPER(\"eka\")</f><v>Eka</v></c>"
+                       "<c r=\"C3\" t=\"inlineStr\"><is><t>0099887766</t></is></c><c r=\"D3\"><f>A1</f></c></row>"
+                       "<row r=\"1048576\"><c r=\"XFD1048576\"><v>3</v></c></row>",
+                       "<si><t>NISN</t></si><si><t/></si><si><t>0812-1</t></si>"));
+    TFrmImportSiswa window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("DBGExcelSiswa"));
+    world.dialogs.files.enqueue(path);
+    ui.Click(QStringLiteral("BtnCariExcel"));
+    ui.Set(QStringLiteral("CBSheet"), QStringLiteral("Data"));
+    ui.Click(QStringLiteral("BtnPilih"));
+    QCOMPARE(ui.Text(QStringLiteral("Label3")), QStringLiteral("Jumlah Data : 3"));
+
+    ui.Click(QStringLiteral("BtnImport"));
     QCOMPARE(ShownWithKinds(world.dialogs),
-             (QStringList{"confirm: Kolom tidak dibaca: Kelas (kolom K).\n"
+             (QStringList{"confirm: Kolom tidak dibaca: kolom XFD (tanpa judul).\n"
                           "Isi kolom itu tidak ikut diimport. Lanjutkan import?",
-                          "message: 4 siswa diimport ke kelas VII-A tahun ajaran 2026/2027.\n"
-                          "2 nilai dibaca lain dari yang tertulis di sel; catatannya ada di daftar yang sama."}));
-    QCOMPARE(ImportedStudents(world),
-             (QStringList{
-                 "27001|Siti Aminah|0012345678|P|Bogor|2013-03-15|Islam|Jl. Kenanga 5|081234567890|Pak Umar",
-                 "27002|Nama Dua Puluh||L|Depok|2014-02-03|Islam|Jl. Anggrek 07|0811-222|Bu Rina",
-                 "27003|Budi|9876543210|L||2013-03-15||||",
-                 "27004|Tono||L||2013-03-12||||",
-             }));
+                          "message: 2 siswa diimport ke kelas VII-A tahun ajaran 2026/2027.\n"
+                          "1 baris dilewati; alasannya ada di daftar Baris yang dilewati dan catatan.\n"
+                          "1 nilai dibaca lain dari yang tertulis di sel; catatannya ada di daftar yang sama."}));
+    QCOMPARE(ImportedStudents(world), (QStringList{"28001|Dedi|||||||0812-1|", "28002|Eka|0099887766|||||||"}));
     QCOMPARE(window.MemoLewati->toPlainText().split(QLatin1Char('\n')),
-             (QStringList{"Baris 2, catatan: NISN 12345678 dibaca 0012345678 (angka 0 di depan yang dihapus program "
-                          "spreadsheet dikembalikan)",
-                          "Baris 2, catatan: TELP 81234567890 dibaca 081234567890 (angka 0 di depan yang dihapus "
-                          "program spreadsheet dikembalikan)"}));
+             (QStringList{"Baris 1048576: No Induk kosong; Nama kosong",
+                          "Baris 3, catatan: TELP berisi rumus yang disimpan tanpa hasilnya, dibaca kosong"}));
 }
 
 // The 1904 date system counts serials from 1904-01-01: a date cell and a bare

@@ -390,13 +390,21 @@ private slots:
         QCOMPARE(cells, expected);
     }
 
-    // freexl passes over the formula records of an .xls: their cells read as empty, the others as saved.
-    void xlsFormulaCellsEmpty()
+    // In an .xls LibreOffice saves a text result as the number 0 with no text: such
+    // a cell is an unsaved formula; the number, date and boolean results read as saved.
+    void xlsFormulaResults()
     {
         const WorkbookSheet sheet = Workbook(SavedWorkbook(QStringLiteral("rumus.xls"))).ReadSheet(0);
-        QCOMPARE(sheet.Cell(1, 0), QVariant("adi saputra"));
-        QCOMPARE(sheet.Columns().size(), 8);
-        QCOMPARE(sheet.Cell(1, 1), QVariant());
+        const QVariantList expected{"adi saputra", QVariant(), QDate(2013, 5, 1), QVariant(),
+                                    QVariant(),    QVariant(), 26001.0,           "TRUE"};
+        QVariantList cells;
+        QList<bool> unsaved;
+        for (int c = 0; c < expected.size(); ++c) {
+            cells.append(sheet.Cell(1, c));
+            unsaved.append(sheet.UnsavedFormula(1, c));
+        }
+        QCOMPARE(cells, expected);
+        QCOMPARE(unsaved, (QList<bool>{false, true, false, true, true, true, false, false}));
     }
 
     void unreadable_data()
