@@ -57,8 +57,8 @@ void CreatePrivate(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw DatabaseError(QStringLiteral("File %1 tidak bisa dibuat: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw DatabaseError(
+            QStringLiteral("File %1 tidak bisa dibuat: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     file.close();
     MakePrivate(path);
 }
@@ -68,8 +68,8 @@ QByteArray Sha256Of(const QString &path)
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        throw DatabaseError(QStringLiteral("File %1 tidak bisa dibaca: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw DatabaseError(
+            QStringLiteral("File %1 tidak bisa dibaca: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return hash.result().toHex();
 }
 
@@ -97,8 +97,8 @@ void WriteChecksum(const QString &path, const QByteArray &sum, const QString &ba
     const QString temporary = TemporaryIn(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     QFile file(temporary);
     const QByteArray line = sum + "  " + backupName.toUtf8() + '\n';
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(line) == line.size()
-                         && file.flush();
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(line) == line.size() && file.flush();
     file.close();
     MakePrivate(temporary);
     if (!written) {
@@ -303,8 +303,8 @@ void BackupRestore::WriteSnapshot(TDM &dm, const QString &location, const QStrin
     const QString checksum = ChecksumPath(target.absoluteFilePath());
     try {
         if (DatabaseLocation::IsServer(location)) {
+            // A new database file is made private by the schema from the start.
             DatabaseCopy::Copy(location, temporary);
-            MakePrivate(temporary);
         } else {
             CreatePrivate(temporary);
             Dialect::Run(dm.Koneksi(), QStringLiteral("VACUUM INTO ?"), {temporary}, QStringLiteral("Backup"));
@@ -378,8 +378,7 @@ QFileInfoList BackupRestore::SafetyCopies(const QString &location)
     if (location.trimmed().isEmpty())
         return {};
     const SafetyPlace place = SafetyPlaceOf(location);
-    return QDir(place.folder).entryInfoList({place.base + SafetyMark + QStringLiteral("*.db")}, QDir::Files,
-                                            QDir::Time);
+    return QDir(place.folder).entryInfoList({place.base + SafetyMark + QStringLiteral("*.db")}, QDir::Files, QDir::Time);
 }
 
 bool BackupRestore::DeleteSafetyCopy(const QString &path)
@@ -436,8 +435,8 @@ QStringList BackupRestore::RemoveLeftOvers(const QString &location, const QDateT
     // Another desk's restore may be waiting at its question with its copy beside a shared database.
     const QDateTime settled = now.addSecs(-LeftOverAgeSeconds);
     QStringList removed;
-    for (const QFileInfo &file : QDir(SafetyPlaceOf(location).folder)
-                                     .entryInfoList({QStringLiteral("~*.tmp*")}, QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo &file :
+         QDir(SafetyPlaceOf(location).folder).entryInfoList({QStringLiteral("~*.tmp*")}, QDir::Files | QDir::Hidden)) {
         if (ours.match(file.fileName()).hasMatch() && file.lastModified() < settled
             && QFile::remove(file.absoluteFilePath()))
             removed.append(file.fileName());

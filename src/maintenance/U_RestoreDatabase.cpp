@@ -67,8 +67,8 @@ TFrmRestoreDatabase::TFrmRestoreDatabase(QWidget *parent)
     groupLayout->addLayout(fileRow);
     groupLayout->addWidget(LblDatabase);
 
-    auto *copies = Named(new QGroupBox(QStringLiteral("Salinan Database Sebelum Restore")),
-                         QStringLiteral("GroupBox2"));
+    auto *copies =
+        Named(new QGroupBox(QStringLiteral("Salinan Database Sebelum Restore")), QStringLiteral("GroupBox2"));
     LvSalinan->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Tanggal"), QStringLiteral("Ukuran")});
     LvSalinan->setRootIsDecorated(false);
     LvSalinan->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -117,9 +117,10 @@ void TFrmRestoreDatabase::ShowSafetyCopies()
     LvSalinan->clear();
     const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
     for (const QFileInfo &copy : BackupRestore::SafetyCopies(CurrentDatabasePath)) {
-        auto *row = new QTreeWidgetItem(
-            LvSalinan, {copy.fileName(), copy.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")),
-                        indonesian.formattedDataSize(copy.size(), 1, QLocale::DataSizeTraditionalFormat)});
+        auto *row =
+            new QTreeWidgetItem(LvSalinan,
+                                {copy.fileName(), copy.lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")),
+                                 indonesian.formattedDataSize(copy.size(), 1, QLocale::DataSizeTraditionalFormat)});
         row->setData(0, Qt::UserRole, copy.absoluteFilePath());
     }
     BtnHapusSalinan->setEnabled(LvSalinan->topLevelItemCount() > 0);

@@ -839,8 +839,7 @@ void TestMaintenance::privateFilesAreReadableByTheirOwnerOnly()
     Log::Uninstall();
 
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                            | QFileDevice::WriteOther | QFileDevice::ExeGroup
-                                            | QFileDevice::ExeOther;
+                                            | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     const QString safetyCopy = SafetyCopies(world).value(0);
     for (const QString &path : {backup, BackupRestore::ChecksumPath(backup), safetyCopy,
                                 BackupRestore::ChecksumPath(safetyCopy), created, log}) {
