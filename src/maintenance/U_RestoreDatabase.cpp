@@ -14,11 +14,11 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QHeaderView>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -107,7 +107,6 @@ TFrmRestoreDatabase::TFrmRestoreDatabase(QWidget *parent)
 void TFrmRestoreDatabase::showEvent(QShowEvent *event)
 {
     LblDatabase->setText(BackupRestore::DatabaseInUseText());
-    ShowSafetyCopies();
     QDialog::showEvent(event);
 }
 
