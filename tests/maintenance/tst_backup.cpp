@@ -648,7 +648,7 @@ void TestMaintenance::restoreRefusesABackupWithOneByteChanged()
     if (where == QLatin1String("header"))
         offset = 60;
     else if (where == QLatin1String("amount"))
-        offset = bytes.indexOf(QByteArray::fromHex("3ade68b1")) + 3;
+        offset = bytes.indexOf(QByteArray::fromHex("3ade68b1"));
     else if (where == QLatin1String("last"))
         offset = bytes.size() - 1;
     else
