@@ -1,3 +1,5 @@
+#include "BackupRestore.h"
+#include "Clock.h"
 #include "Log.h"
 #include "ProgramLook.h"
 #include "NewDatabase.h"
@@ -136,6 +138,8 @@ int RunWindows(int &argc, char **argv)
     ProgramLook::Apply();
     InstallReportServices();
     RegisterProgramWindows();
+    for (const QString &file : BackupRestore::RemoveLeftOvers(ConfiguredDatabasePath(), Clock::Instance().Now()))
+        qInfo(lcDatabase) << "sisa file sementara dihapus:" << file;
     TDMReport reportModule;
     TDM dataModule;
     DM = &dataModule;

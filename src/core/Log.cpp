@@ -37,6 +37,13 @@ const char *LevelName(QtMsgType type)
     return "";
 }
 
+// The log names students and users. On Windows only the read-only flag follows; there
+// the file is private by the user's own application-data folder.
+void MakePrivate(QFile &file)
+{
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // Sets the file aside before a line would take it past its limit.
 void RotateIfFull(qint64 comingBytes)
 {
@@ -56,8 +63,11 @@ void WriteLine(const QString &line)
     const QByteArray bytes = line.toUtf8() + '\n';
     RotateIfFull(bytes.size());
     QFile file(logPath);
-    if (file.open(QIODevice::Append))
-        file.write(bytes);
+    if (!file.open(QIODevice::Append))
+        return;
+    if (file.pos() == 0)
+        MakePrivate(file);
+    file.write(bytes);
 }
 
 void Handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -98,6 +108,10 @@ QString Log::DefaultPath()
 void Log::Install(const QString &path, qint64 limitBytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (QFileInfo::exists(path)) {
+        QFile existing(path);
+        MakePrivate(existing);
+    }
     {
         const QMutexLocker lock(&mutex);
         logPath = path;

@@ -167,6 +167,12 @@ void CreateAt(const QString &location, const std::function<void(QSqlDatabase &)>
     const QString connectionName = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString failure;
     {
+        // Made empty and private first: SQLite gives its side files the rights of the file.
+        if (!server) {
+            QFile file(location);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         QSqlDatabase db = DatabaseLocation::Prepare(connectionName, location, 5000);
         if (!db.open()) {
             failure = server ? DatabaseLocation::ServerOpenFailure(db.lastError().text()) : db.lastError().text();

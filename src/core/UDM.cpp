@@ -160,7 +160,14 @@ bool TDM::OpenChecked(const QString &location)
         db.close();
         return false;
     }
-    const QSqlError session = Dialect::StartSession(db, BusyTimeoutMs);
+    QSqlError session = Dialect::StartSession(db, BusyTimeoutMs);
+    // Every desk in WAL mode holds a shared lock on the file while it is open, which is
+    // what a restore tests; a restored or copied file comes in the rollback-journal mode.
+    if (!server && !session.isValid()) {
+        QSqlQuery walMode(db);
+        if (!walMode.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            session = walMode.lastError();
+    }
     if (session.isValid()) {
         connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + session.text();
         db.close();

@@ -6,9 +6,12 @@
 #include "Dialect.h"
 #include "UDM.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
@@ -42,6 +45,34 @@ QString TemporaryIn(const QString &folder, const QString &name)
         QStringLiteral("~%1.%2.tmp").arg(name, QUuid::createUuid().toString(QUuid::Id128).left(12)));
 }
 
+// Backups hold every student and the password hashes. On Windows only the read-only
+// flag follows; there the files are private by the user's own folders.
+void MakePrivate(const QString &path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// An empty file readable by its owner only, for SQLite to fill (VACUUM INTO accepts an empty file).
+void CreatePrivate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw DatabaseError(
+            QStringLiteral("File %1 tidak bisa dibuat: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    file.close();
+    MakePrivate(path);
+}
+
+QByteArray Sha256Of(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        throw DatabaseError(
+            QStringLiteral("File %1 tidak bisa dibaca: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return hash.result().toHex();
+}
+
 void RemoveWithSideFiles(const QString &path)
 {
     QFile::remove(path);
@@ -60,6 +91,35 @@ void MoveOnto(const QString &from, const QString &to)
                                 .arg(QDir::toNativeSeparators(to), QString::fromStdString(error.message())));
 }
 
+// In the form sha256sum writes and checks: "<hex>  <file name>".
+void WriteChecksum(const QString &path, const QByteArray &sum, const QString &backupName)
+{
+    const QString temporary = TemporaryIn(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
+    QFile file(temporary);
+    const QByteArray line = sum + "  " + backupName.toUtf8() + '\n';
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(line) == line.size() && file.flush();
+    file.close();
+    MakePrivate(temporary);
+    if (!written) {
+        QFile::remove(temporary);
+        throw DatabaseError(QStringLiteral("Checksum backup tidak bisa ditulis ke %1: %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    MoveOnto(temporary, path);
+}
+
+// The SHA-256 recorded beside a backup in lower-case hex; empty when there is none.
+QByteArray RecordedChecksum(const QString &backup)
+{
+    QFile file(BackupRestore::ChecksumPath(backup));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray sum = file.readLine().left(64).toLower();
+    // A file that is not a checksum at all counts as a wrong one, not as a missing one.
+    return sum.size() == 64 ? sum : QByteArray("-");
+}
+
 // A copy of file at path that this program may write, whatever the rights of the original.
 void CopyFile(const QString &file, const QString &path)
 {
@@ -68,7 +128,7 @@ void CopyFile(const QString &file, const QString &path)
         throw DatabaseError(
             QStringLiteral("File %1 tidak bisa disalin ke %2: %3")
                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(path), source.errorString()));
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    MakePrivate(path);
 }
 
 // Opens the copy as the program would, which brings an older database up to date,
@@ -106,11 +166,43 @@ void Reconnect(TDM &dm, const QString &location)
                                 .arg(QDir::toNativeSeparators(location), dm.ConnectionFailure()));
 }
 
-// Another desk that has the file open keeps its side files after this program closed its connection.
-bool OpenElsewhere(const QString &file)
+// The file locked for this program alone while it is swapped. A program that has the
+// database open keeps a shared lock on it (every desk works in WAL mode), so the lock
+// is refused while one does, whatever the journal mode of the file itself.
+class ExclusiveHold
 {
-    return QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-shm"));
-}
+public:
+    explicit ExclusiveHold(const QString &file)
+        : name_(QStringLiteral("restore-hold-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase db = DatabaseLocation::Prepare(name_, file, WaitMs);
+        held_ = db.open() && QSqlQuery(db).exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
+                && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~ExclusiveHold() { Release(); }
+
+    bool Held() const { return held_; }
+    void Release()
+    {
+        if (name_.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+        name_.clear();
+    }
+
+    ExclusiveHold(const ExclusiveHold &) = delete;
+    ExclusiveHold &operator=(const ExclusiveHold &) = delete;
+
+private:
+    // Long enough for another desk's write in progress to end.
+    static constexpr int WaitMs = 2000;
+    QString name_;
+    bool held_ = false;
+};
 
 // Sets replaced once the file in use is no longer what it was.
 void ReplaceFile(TDM &dm, const QString &file, BackupRestore::RestoreCandidate &candidate, const QString &safetyPath,
@@ -118,21 +210,30 @@ void ReplaceFile(TDM &dm, const QString &file, BackupRestore::RestoreCandidate &
 {
     QFile::setPermissions(candidate.Path(), QFile::permissions(file));
     dm.Disconnect();
-    if (OpenElsewhere(file)) {
+    ExclusiveHold hold(file);
+    if (!hold.Held()) {
+        hold.Release();
         Reconnect(dm, file);
         throw DatabaseError(QStringLiteral("Database %1 sedang dibuka oleh program lain.")
                                 .arg(QDir::toNativeSeparators(file)),
                             DatabaseError::Kind::Busy);
     }
+#ifdef Q_OS_WIN
+    // Windows renames nothing over an open file; there the open file itself refuses the swap.
+    hold.Release();
+#endif
     // A journal left by a rollback-journal session would otherwise be played into the new file.
     QFile::remove(file + QStringLiteral("-journal"));
     try {
         MoveOnto(candidate.Path(), file);
     } catch (const DatabaseError &) {
+        hold.Release();
         Reconnect(dm, file);
         throw;
     }
     candidate.Release();
+    // Before the restored file is opened: the hold's own side files go with it.
+    hold.Release();
     replaced = true;
     if (dm.ConnectDatabase(file))
         return;
@@ -199,20 +300,32 @@ void BackupRestore::WriteSnapshot(TDM &dm, const QString &location, const QStrin
         throw DatabaseError(QStringLiteral("%1 adalah sebuah folder, bukan file.")
                                 .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
     const QString temporary = TemporaryIn(folder.absoluteFilePath(), target.fileName());
+    const QString checksum = ChecksumPath(target.absoluteFilePath());
     try {
         if (DatabaseLocation::IsServer(location)) {
+            // A new database file is made private by the schema from the start.
             DatabaseCopy::Copy(location, temporary);
         } else {
+            CreatePrivate(temporary);
             Dialect::Run(dm.Koneksi(), QStringLiteral("VACUUM INTO ?"), {temporary}, QStringLiteral("Backup"));
         }
-        // Side files of the file being replaced would be read into the new one.
+        const QByteArray sum = Sha256Of(temporary);
+        // Side files of the file being replaced would be read into the new one; a checksum
+        // of the file replaced would refuse the new one.
         for (const QString &suffix : SideSuffixes)
             QFile::remove(target.absoluteFilePath() + suffix);
+        QFile::remove(checksum);
         MoveOnto(temporary, target.absoluteFilePath());
+        WriteChecksum(checksum, sum, target.fileName());
     } catch (...) {
         RemoveWithSideFiles(temporary);
         throw;
     }
+}
+
+QString BackupRestore::ChecksumPath(const QString &backup)
+{
+    return backup + QStringLiteral(".sha256");
 }
 
 BackupRestore::RestoreCandidate::RestoreCandidate(const QString &file, const QString &folder)
@@ -220,7 +333,14 @@ BackupRestore::RestoreCandidate::RestoreCandidate(const QString &file, const QSt
 {
     try {
         CopyFile(file, path_);
+        const QByteArray recorded = RecordedChecksum(file);
+        verified_ = !recorded.isEmpty();
+        if (verified_ && recorded != Sha256Of(path_)) {
+            refusal_ = ChangedBackup;
+            return;
+        }
     } catch (...) {
+        RemoveWithSideFiles(path_);
         path_.clear();
         throw;
     }
@@ -233,19 +353,47 @@ BackupRestore::RestoreCandidate::~RestoreCandidate()
         RemoveWithSideFiles(path_);
 }
 
-QString BackupRestore::SafetyCopyPath(const QString &location, const QDateTime &now)
+namespace {
+
+const QString SafetyMark = QStringLiteral("_sebelum_restore_");
+
+struct SafetyPlace
 {
     QString folder;
     QString base;
+};
+
+SafetyPlace SafetyPlaceOf(const QString &location)
+{
     DatabaseLocation::Server server;
-    if (DatabaseLocation::IsServer(location) && DatabaseLocation::ParseServer(location, &server).isEmpty()) {
-        folder = QFileInfo(ConfigFilePath()).absolutePath();
-        base = server.name;
-    } else {
-        folder = QFileInfo(location).absolutePath();
-        base = QFileInfo(location).completeBaseName();
-    }
-    const QString name = base + QStringLiteral("_sebelum_restore_") + Stamp(now);
+    if (DatabaseLocation::IsServer(location) && DatabaseLocation::ParseServer(location, &server).isEmpty())
+        return {QFileInfo(ConfigFilePath()).absolutePath(), server.name};
+    return {QFileInfo(location).absolutePath(), QFileInfo(location).completeBaseName()};
+}
+
+}  // namespace
+
+QFileInfoList BackupRestore::SafetyCopies(const QString &location)
+{
+    if (location.trimmed().isEmpty())
+        return {};
+    const SafetyPlace place = SafetyPlaceOf(location);
+    return QDir(place.folder).entryInfoList({place.base + SafetyMark + QStringLiteral("*.db")}, QDir::Files, QDir::Time);
+}
+
+bool BackupRestore::DeleteSafetyCopy(const QString &path)
+{
+    if (!QFile::remove(path))
+        return false;
+    QFile::remove(ChecksumPath(path));
+    return true;
+}
+
+QString BackupRestore::SafetyCopyPath(const QString &location, const QDateTime &now)
+{
+    const SafetyPlace place = SafetyPlaceOf(location);
+    const QString &folder = place.folder;
+    const QString name = place.base + SafetyMark + Stamp(now);
     QString path = QDir(folder).filePath(name + QStringLiteral(".db"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 (%2).db").arg(name).arg(n));
@@ -270,8 +418,28 @@ void BackupRestore::Restore(TDM &dm, const QString &location, RestoreCandidate &
         }
     } catch (...) {
         // Nothing was replaced: a copy of the database as it still is would only mislead.
-        if (!replaced)
+        if (!replaced) {
             RemoveWithSideFiles(safetyPath);
+            QFile::remove(ChecksumPath(safetyPath));
+        }
         throw;
     }
+}
+
+QStringList BackupRestore::RemoveLeftOvers(const QString &location, const QDateTime &now)
+{
+    if (location.trimmed().isEmpty())
+        return {};
+    // TemporaryIn's names and SQLite's side files of them; nothing else is touched.
+    static const QRegularExpression ours(QStringLiteral("^~.+\\.[0-9a-f]{12}\\.tmp(-wal|-shm|-journal)?$"));
+    // Another desk's restore may be waiting at its question with its copy beside a shared database.
+    const QDateTime settled = now.addSecs(-LeftOverAgeSeconds);
+    QStringList removed;
+    for (const QFileInfo &file :
+         QDir(SafetyPlaceOf(location).folder).entryInfoList({QStringLiteral("~*.tmp*")}, QDir::Files | QDir::Hidden)) {
+        if (ours.match(file.fileName()).hasMatch() && file.lastModified() < settled
+            && QFile::remove(file.absoluteFilePath()))
+            removed.append(file.fileName());
+    }
+    return removed;
 }

@@ -423,8 +423,29 @@ void TFrmMain::OpenWindow(int tag)
     }
     RunGuarded([this, tag] {
         std::unique_ptr<QDialog> window(CreateWindow(tag, this));
+        // The restore window lives in a library the shell does not link: its signal is found by name.
+        if (window->metaObject()->indexOfSignal("DatabaseReplaced()") >= 0)
+            connect(window.get(), SIGNAL(DatabaseReplaced()), this, SLOT(LogOut()));
         window->exec();
     });
+    if (loginAgain_) {
+        loginAgain_ = false;
+        Login1Click();
+    }
+}
+
+// The user's rights and name no longer hold: the database they came from was replaced.
+void TFrmMain::LogOut()
+{
+    ApplyLoggedOutMenu();
+    SetLoginCaptions(QStringLiteral("Login"));
+    StatusPanel(2)->clear();
+    StatusPanel(3)->clear();
+    DM->LoggedIn = false;
+    DM->LoginUser.clear();
+    DM->LoginPassword.clear();
+    DM->LoginFullName.clear();
+    loginAgain_ = true;
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)

@@ -48,6 +48,10 @@ public:
     // Ends the program; tests replace it.
     std::function<void()> QuitApplication;
 
+private slots:
+    // Logs out now; the login follows once the window that asked for it has closed.
+    void LogOut();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -68,6 +72,7 @@ private:
     QList<QAbstractButton *> buttons_;
     QList<QLabel *> panels_;
     bool shown_ = false;
+    bool loginAgain_ = false;
 };
 
 // The main window while the program runs (null before it exists).

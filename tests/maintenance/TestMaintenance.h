@@ -24,4 +24,13 @@ private slots:
     void restoreConnectsTheProgramToTheRestoredData();
     void restoreWaitsForAnotherDeskToLetGo();
     void backupAndRestoreRoundTripTheDemoDatabase();
+    void secondRestoreIsRefusedWhileAnotherProgramHoldsTheDatabase();
+    void restoreRefusesABackupWithOneByteChanged_data();
+    void restoreRefusesABackupWithOneByteChanged();
+    void restoreOfABackupWithoutChecksumAsksFirst_data();
+    void restoreOfABackupWithoutChecksumAsksFirst();
+    void restoreEndsWithALoginAgainstTheRestoredUsers();
+    void restoreWindowListsAndDeletesSafetyCopies();
+    void leftOversBesideTheDatabaseAreRemovedAtStart();
+    void privateFilesAreReadableByTheirOwnerOnly();
 };

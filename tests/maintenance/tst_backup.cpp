@@ -6,10 +6,13 @@
 #include "DemoDatabase.h"
 #include "Frm_Backup.h"
 #include "HeaderPanel.h"
+#include "Log.h"
 #include "MaintenanceWindows.h"
+#include "ModalDriver.h"
 #include "Schema.h"
 #include "TestSupport.h"
 #include "U_RestoreDatabase.h"
+#include "ULogin.h"
 #include "UMain.h"
 #include "WindowRegistry.h"
 
@@ -23,6 +26,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <atomic>
@@ -190,7 +194,7 @@ QStringList SafetyCopies(const TestWorld &world)
     const QString prefix = info.completeBaseName().section(QStringLiteral("_sebelum_restore_"), 0, 0);
     QStringList copies;
     for (const QFileInfo &file :
-         QDir(info.absolutePath()).entryInfoList({prefix + QStringLiteral("_sebelum_restore_*")}, QDir::Files))
+         QDir(info.absolutePath()).entryInfoList({prefix + QStringLiteral("_sebelum_restore_*.db")}, QDir::Files))
         copies.append(file.absoluteFilePath());
     return copies;
 }
@@ -201,8 +205,10 @@ struct SafetyCopyCleanup
     const TestWorld &world;
     ~SafetyCopyCleanup()
     {
-        for (const QString &copy : SafetyCopies(world))
+        for (const QString &copy : SafetyCopies(world)) {
             QFile::remove(copy);
+            QFile::remove(BackupRestore::ChecksumPath(copy));
+        }
     }
 };
 
@@ -502,7 +508,9 @@ void TestMaintenance::restoreConnectsTheProgramToTheRestoredData()
     QCOMPARE(world.dialogs.shown.at(1).text, QStringLiteral("Restore Database Berhasil !\n\nData diambil dari:\n")
                                                  + QDir::toNativeSeparators(backup)
                                                  + QStringLiteral("\n\nDatabase sebelum restore disimpan sebagai:\n")
-                                                 + QDir::toNativeSeparators(copies.first()));
+                                                 + QDir::toNativeSeparators(copies.first())
+                                                 + QStringLiteral("\n\nAnda telah logout. Silakan login kembali"
+                                                                  " dengan user dari database hasil restore."));
     QVERIFY(world.Dm().Connected());
     QCOMPARE(CurrentDatabasePath, location);
     QCOMPARE(Dump(world.Dm().Koneksi()), backedUp);
@@ -564,4 +572,279 @@ void TestMaintenance::backupAndRestoreRoundTripTheDemoDatabase()
     QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("Restore Database Berhasil !")),
              qPrintable(world.dialogs.LastText()));
     QCOMPARE(Dump(world.Dm().Koneksi()), demo);
+}
+
+// After one restore the file is in WAL mode again, so a program that merely has it
+// open still counts: the second restore is refused and the row written in between stays.
+void TestMaintenance::secondRestoreIsRefusedWhileAnotherProgramHoldsTheDatabase()
+{
+    TestWorld world;
+    const SafetyCopyCleanup cleanup{world};
+    const QString backup = QDir(world.FolderPath()).filePath(QStringLiteral("b.db"));
+    TakeBackup(world, backup);
+    RestoreFrom(world, backup);
+    QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("Restore Database Berhasil !")),
+             qPrintable(world.dialogs.LastText()));
+    if (!TestWorld::OnServer())
+        QCOMPARE(world.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    world.AddBank(QStringLiteral("Bank Antara"));
+    world.dialogs.Reset();
+
+    // A second program: on a file it only has the database open; a server desk refuses
+    // nobody by being connected, so there it holds its tables.
+    TDM secondProgram;
+    QVERIFY2(secondProgram.ConnectDatabase(world.DatabasePath()), qPrintable(secondProgram.ConnectionFailure()));
+    std::unique_ptr<OtherDeskLock> serverDesk;
+    if (TestWorld::OnServer())
+        serverDesk = std::make_unique<OtherDeskLock>(world.DatabasePath());
+    RestoreFrom(world, backup);
+    serverDesk.reset();
+
+    QCOMPARE(world.dialogs.shown.last().kind, QStringLiteral("error"));
+    QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("Tidak dapat merestore database!")),
+             qPrintable(world.dialogs.LastText()));
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblBank WHERE NamaBank = 'Bank Antara'")).toInt(), 1);
+    // The second program goes on writing into the database the first one reads.
+    Dialect::Run(secondProgram.Koneksi(), QStringLiteral("INSERT INTO tblBank (idBank, NamaBank) VALUES (?, ?)"),
+                 {QStringLiteral("B-LAIN"), QStringLiteral("Bank Program Lain")});
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblBank WHERE idBank = 'B-LAIN'")).toInt(), 1);
+    QCOMPARE(SafetyCopies(world).size(), 1);
+    QVERIFY(LeftOvers(world).isEmpty());
+
+    secondProgram.Disconnect();
+    RestoreFrom(world, backup);
+    QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("Restore Database Berhasil !")),
+             qPrintable(world.dialogs.LastText()));
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblBank")).toInt(), 0);
+}
+
+void TestMaintenance::restoreRefusesABackupWithOneByteChanged_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("the file header") << "header";
+    QTest::newRow("inside an amount") << "amount";
+    QTest::newRow("the last byte") << "last";
+    QTest::newRow("the checksum itself") << "checksum";
+}
+
+void TestMaintenance::restoreRefusesABackupWithOneByteChanged()
+{
+    QFETCH(QString, where);
+    TestWorld world;
+    const SafetyCopyCleanup cleanup{world};
+    const Money amount = 987654321;  // 0x3ADE68B1, stored as four bytes
+    world.Exec(QStringLiteral("INSERT INTO tblbilling (idBilling, NamaBilling, BesarPembayaran, StatusBilling)"
+                              " VALUES ('B1', 'SPP', ?, 'BELUM LUNAS')"),
+               {amount});
+    const QString backup = QDir(world.FolderPath()).filePath(QStringLiteral("b.db"));
+    TakeBackup(world, backup);
+    world.Exec(QStringLiteral("UPDATE tblbilling SET BesarPembayaran = 1"));
+    const QString before = Dump(world.Dm().Koneksi());
+
+    QFile file(where == QLatin1String("checksum") ? BackupRestore::ChecksumPath(backup) : backup);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    qint64 offset = 0;
+    if (where == QLatin1String("header"))
+        offset = 60;
+    else if (where == QLatin1String("amount"))
+        offset = bytes.indexOf(QByteArray::fromHex("3ade68b1"));
+    else if (where == QLatin1String("last"))
+        offset = bytes.size() - 1;
+    else
+        offset = 10;
+    QVERIFY(offset > 0);
+    file.seek(offset);
+    file.write(QByteArray(1, char(bytes.at(offset) ^ (where == QLatin1String("checksum") ? 0x01 : 0x10))));
+    file.close();
+    world.dialogs.Reset();
+
+    RestoreFrom(world, backup);
+
+    QCOMPARE(world.dialogs.shown.size(), 1);
+    QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));
+    QVERIFY2(world.dialogs.LastText().startsWith(QStringLiteral("File backup rusak atau berubah\n\n")
+                                                 + QDir::toNativeSeparators(backup)),
+             qPrintable(world.dialogs.LastText()));
+    QCOMPARE(Dump(world.Dm().Koneksi()), before);
+    QVERIFY(SafetyCopies(world).isEmpty());
+    QVERIFY(LeftOvers(world).isEmpty());
+}
+
+// A file without a checksum passes the integrity check first, then the user decides.
+void TestMaintenance::restoreOfABackupWithoutChecksumAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("restored after yes") << true;
+    QTest::newRow("kept after no") << false;
+}
+
+void TestMaintenance::restoreOfABackupWithoutChecksumAsksFirst()
+{
+    QFETCH(bool, answer);
+    TestWorld world;
+    const SafetyCopyCleanup cleanup{world};
+    const QString backup = QDir(world.FolderPath()).filePath(QStringLiteral("salinan-tangan.db"));
+    TakeBackup(world, backup);
+    QVERIFY(QFile::remove(BackupRestore::ChecksumPath(backup)));
+    world.AddBank(QStringLiteral("Bank Sesudah Backup"));
+    world.dialogs.Reset();
+    world.dialogs.answers.enqueue(answer);
+
+    RestoreFrom(world, backup);
+
+    QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("confirm"));
+    QVERIFY2(world.dialogs.shown.first().text.startsWith(QStringLiteral("File backup ini tidak memiliki checksum")),
+             qPrintable(world.dialogs.shown.first().text));
+    QCOMPARE(world.dialogs.shown.size(), answer ? 3 : 1);
+    QCOMPARE(world.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblBank")).toInt(), answer ? 0 : 1);
+    QCOMPARE(SafetyCopies(world).size(), answer ? 1 : 0);
+}
+
+// A restore logs the user out; the login that follows reads the restored users and rights.
+void TestMaintenance::restoreEndsWithALoginAgainstTheRestoredUsers()
+{
+    TestWorld world;
+    const SafetyCopyCleanup cleanup{world};
+    world.AddGroup(QStringLiteral("KASIR LAMA"));
+    world.AddUser(QStringLiteral("lama"), QStringLiteral("Lama#2026"), QStringLiteral("Petugas Lama"),
+                  QStringLiteral("KASIR LAMA"));
+    const QString backup = QDir(world.FolderPath()).filePath(QStringLiteral("b.db"));
+    TakeBackup(world, backup);
+    world.Exec(QStringLiteral("DELETE FROM tbluser WHERE duser = 'lama'"));
+    RegisterMaintenanceWindows();
+    TFrmMain mainWindow;
+    mainWindow.QuitApplication = [] {};
+    WhenShown<TFrmLogin>([](TFrmLogin *login) {
+        login->ELogin->setText(TestAdminUser);
+        login->EPassword->setText(TestAdminPassword);
+        login->BtnLogin->click();
+    });
+    mainWindow.Login1Click();
+    QCOMPARE(DM->LoginUser, TestAdminUser);
+    world.dialogs.Reset();
+
+    world.dialogs.answers.enqueue(true);
+    WhenShown<TFrmRestoreDatabase>([backup](TFrmRestoreDatabase *restore) {
+        restore->eLokasiDb->setText(backup);
+        restore->BtnConnect->click();
+    });
+    QString userWhileLoggingIn = QStringLiteral("-");
+    WhenShown<TFrmLogin>([&userWhileLoggingIn](TFrmLogin *login) {
+        userWhileLoggingIn = DM->LoginUser;
+        login->ELogin->setText(QStringLiteral("lama"));
+        login->EPassword->setText(QStringLiteral("Lama#2026"));
+        login->BtnLogin->click();
+    });
+    mainWindow.RunCommand(23);
+
+    QVERIFY2(world.dialogs.LastText().endsWith(
+                 QStringLiteral("Silakan login kembali dengan user dari database hasil restore.")),
+             qPrintable(world.dialogs.LastText()));
+    QVERIFY(userWhileLoggingIn.isEmpty());
+    QVERIFY(DM->LoggedIn);
+    QCOMPARE(DM->LoginUser, QStringLiteral("lama"));
+    QCOMPARE(mainWindow.StatusPanel(2)->text(), QStringLiteral("  User Aktif  : lama/Petugas Lama"));
+    QCOMPARE(mainWindow.StatusPanel(3)->text(), QStringLiteral("  GROUP Aktif  : KASIR LAMA"));
+}
+
+void TestMaintenance::restoreWindowListsAndDeletesSafetyCopies()
+{
+    TestWorld world;
+    const SafetyCopyCleanup cleanup{world};
+    const QString backup = QDir(world.FolderPath()).filePath(QStringLiteral("b.db"));
+    TakeBackup(world, backup);
+    RestoreFrom(world, backup);
+    const QStringList copies = SafetyCopies(world);
+    QCOMPARE(copies.size(), 1);
+    world.dialogs.Reset();
+
+    TFrmRestoreDatabase window;
+    QCOMPARE(window.LvSalinan->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = window.LvSalinan->topLevelItem(0);
+    QCOMPARE(row->text(0), QFileInfo(copies.first()).fileName());
+    QCOMPARE(row->text(1), QFileInfo(copies.first()).lastModified().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(,\\d)? kB$")).match(row->text(2)).hasMatch(),
+             qPrintable(row->text(2)));
+
+    QTest::mouseClick(window.BtnHapusSalinan, Qt::LeftButton);
+    QCOMPARE(world.dialogs.LastText(), QStringLiteral("Pilih salinan database yang akan dihapus!"));
+
+    window.LvSalinan->setCurrentItem(window.LvSalinan->topLevelItem(0));
+    world.dialogs.answers.enqueue(false);
+    QTest::mouseClick(window.BtnHapusSalinan, Qt::LeftButton);
+    QCOMPARE(world.dialogs.shown.last().kind, QStringLiteral("confirm"));
+    QVERIFY(QFileInfo::exists(copies.first()));
+    QCOMPARE(window.LvSalinan->topLevelItemCount(), 1);
+
+    window.LvSalinan->setCurrentItem(window.LvSalinan->topLevelItem(0));
+    world.dialogs.answers.enqueue(true);
+    QTest::mouseClick(window.BtnHapusSalinan, Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(copies.first()));
+    QVERIFY(!QFileInfo::exists(BackupRestore::ChecksumPath(copies.first())));
+    QCOMPARE(window.LvSalinan->topLevelItemCount(), 0);
+    QVERIFY(!window.BtnHapusSalinan->isEnabled());
+}
+
+// Only this program's own temporary names, and only those left alone long enough.
+void TestMaintenance::leftOversBesideTheDatabaseAreRemovedAtStart()
+{
+    const QTemporaryDir folder;
+    const QString database = QDir(folder.path()).filePath(QStringLiteral("sekolah.db"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList ours{QStringLiteral("~restore.0123456789ab.tmp"), QStringLiteral("~restore.0123456789ab.tmp-wal"),
+                           QStringLiteral("~sekolah_sebelum_restore_12-12-2026 09-30-00.db.abcdef012345.tmp"),
+                           QStringLiteral("~b.db.sha256.00aa11bb22cc.tmp")};
+    const QStringList others{QStringLiteral("sekolah.db"), QStringLiteral("~catatan.tmp"),
+                             QStringLiteral("~restore.tmp"), QStringLiteral("restore.0123456789ab.tmp"),
+                             QStringLiteral("~restore.0123456789ab.tmp.bak")};
+    const QString recent = QStringLiteral("~restore.fedcba987654.tmp");
+    for (const QString &name : ours + others + QStringList{recent}) {
+        QFile file(QDir(folder.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.flush();
+        if (name != recent)
+            QVERIFY(file.setFileTime(now.addSecs(-BackupRestore::LeftOverAgeSeconds - 60),
+                                     QFileDevice::FileModificationTime));
+    }
+
+    QStringList removed = BackupRestore::RemoveLeftOvers(database, now);
+    removed.sort();
+    QStringList expected = ours;
+    expected.sort();
+    QCOMPARE(removed, expected);
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    expected = others + QStringList{recent};
+    expected.sort();
+    QCOMPARE(left, expected);
+}
+
+void TestMaintenance::privateFilesAreReadableByTheirOwnerOnly()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps them private by the user's own folders");
+#endif
+    TestWorld world;
+    const SafetyCopyCleanup cleanup{world};
+    const QString backup = QDir(world.FolderPath()).filePath(QStringLiteral("b.db"));
+    TakeBackup(world, backup);
+    RestoreFrom(world, backup);
+    const QString created = QDir(world.FolderPath()).filePath(QStringLiteral("baru.db"));
+    Schema::CreateDatabase(created, {QStringLiteral("admin"), QStringLiteral("rahasia"), QStringLiteral("Admin")});
+    const QString log = QDir(world.FolderPath()).filePath(QStringLiteral("dorvana.log"));
+    Log::Install(log);
+    qCInfo(lcDatabase) << "baris uji";
+    Log::Uninstall();
+
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QString safetyCopy = SafetyCopies(world).value(0);
+    for (const QString &path : {backup, BackupRestore::ChecksumPath(backup), safetyCopy,
+                                BackupRestore::ChecksumPath(safetyCopy), created, log}) {
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        const QFileDevice::Permissions permissions = QFile::permissions(path);
+        QVERIFY2((permissions & others) == 0 && (permissions & QFileDevice::WriteOwner), qPrintable(path));
+    }
 }
