@@ -34,8 +34,7 @@ void Say(const char *word)
 }
 
 // Every placement of the database with its student: the fixture holds only those the action works on.
-template <typename Placement>
-QVector<Placement> AllPlacements(const Desk &desk)
+template <typename Placement> QVector<Placement> AllPlacements(const Desk &desk)
 {
     LedgerQuery q(desk);
     q.Add(QStringLiteral("SELECT idmutasi, Noinduk FROM tblmutasi WHERE flagaktif = :aktif ORDER BY Noinduk"));
@@ -50,8 +49,8 @@ QVector<Placement> AllPlacements(const Desk &desk)
 
 void Billing(const Desk &desk, const QStringList &args)
 {
-    const BillOrder order{args.at(0), args.at(1), Bills::Kind::OneOff, std::nullopt, 150000, 0,
-                          QStringLiteral("2026/2027")};
+    const BillOrder order{args.at(0), args.at(1), Bills::Kind::OneOff,        std::nullopt,
+                          150000,     0,          QStringLiteral("2026/2027")};
     const auto placements = AllPlacements<BillingRun::Placement>(desk);
     Say("begin");
     BillingRun(desk, order).Run(placements, [](int) {});
@@ -67,8 +66,8 @@ void Payment(const Desk &desk, const QStringList &args)
         total = AddMoney(total, bill.owed);
     Say("begin");
     const QString receipt = ReceiptRegister::Open(desk);
-    const auto result = PaymentPosting(desk, receipt, Bills::Text(Bills::Channel::Cash))
-                            .PayMonth(billId, 0, month.size(), total);
+    const auto result =
+        PaymentPosting(desk, receipt, Bills::Text(Bills::Channel::Cash)).PayMonth(billId, 0, month.size(), total);
     if (result != PaymentPosting::Result::Done)
         throw std::runtime_error("the month was not paid");
     ReceiptRegister::Close(desk, receipt);

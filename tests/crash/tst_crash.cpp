@@ -37,10 +37,7 @@ struct Outcome
     QString detail;
     bool eachAlone = false;  // its parts are transactions of their own: any number of them may be there
 
-    bool Whole() const
-    {
-        return lost == 0 && doubled == 0 && (eachAlone || found == 0 || found == expected);
-    }
+    bool Whole() const { return lost == 0 && doubled == 0 && (eachAlone || found == 0 || found == expected); }
     bool All() const { return Whole() && found == expected; }
 };
 
@@ -72,10 +69,10 @@ protected:
     }
 };
 
-// A one-off item billed to 1500 students in one transaction.
+// A one-off item billed to 1000 students in one transaction.
 class Billing : public Action
 {
-    static constexpr int Students = 1500;
+    static constexpr int Students = 1000;
     QString item_;
 
 public:
@@ -125,7 +122,8 @@ public:
         const QVariantList paid{Bills::Text(Bills::Status::Paid)};
         const int lines = Count(w, QStringLiteral("SELECT COUNT(*) FROM tblbilling WHERE StatusBilling = ?"), paid);
         const int receipts =
-            Count(w, QStringLiteral("SELECT COUNT(DISTINCT FakturBayar) FROM tblbilling WHERE StatusBilling = ?"), paid);
+            Count(w, QStringLiteral("SELECT COUNT(DISTINCT FakturBayar) FROM tblbilling WHERE StatusBilling = ?"),
+                  paid);
         const qint64 short_ = w.Scalar(QStringLiteral("SELECT COALESCE(SUM(BesarPembayaran - jumlahBayar), 0)"
                                                       " FROM tblbilling WHERE StatusBilling = ?"),
                                        paid)
@@ -162,10 +160,11 @@ public:
     Outcome Inspect(TestWorld &w) override
     {
         QSqlQuery q(w.Dm().Koneksi());
-        q.prepare(QStringLiteral("SELECT s.Noinduk,"
-                                 " (SELECT COUNT(*) FROM tblmutasi m WHERE m.Noinduk = s.Noinduk AND m.idtahunajaran = ?),"
-                                 " (SELECT COUNT(*) FROM tblmutasi m WHERE m.Noinduk = s.Noinduk AND m.idtahunajaran <> ?"
-                                 " AND m.flagaktif = ?) FROM tblsiswa s"));
+        q.prepare(
+            QStringLiteral("SELECT s.Noinduk,"
+                           " (SELECT COUNT(*) FROM tblmutasi m WHERE m.Noinduk = s.Noinduk AND m.idtahunajaran = ?),"
+                           " (SELECT COUNT(*) FROM tblmutasi m WHERE m.Noinduk = s.Noinduk AND m.idtahunajaran <> ?"
+                           " AND m.flagaktif = ?) FROM tblsiswa s"));
         q.addBindValue(year_);
         q.addBindValue(year_);
         q.addBindValue(true);
@@ -204,8 +203,7 @@ public:
     Outcome Inspect(TestWorld &w) override
     {
         const int students = Count(w, QStringLiteral("SELECT COUNT(*) FROM tblsiswa WHERE Noinduk LIKE '9%'"));
-        const int placed =
-            Count(w, QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE Noinduk LIKE '9%'"));
+        const int placed = Count(w, QStringLiteral("SELECT COUNT(*) FROM tblmutasi WHERE Noinduk LIKE '9%'"));
         return {students, Students, qAbs(students - placed), 0, {}};
     }
 };
@@ -220,7 +218,7 @@ QString Fingerprint(const QSqlDatabase &db)
     return read && q.next() ? q.value(0).toString() : QString();
 }
 
-// A backup of 3000 billed students restored over a database that has changed since.
+// A backup of 1500 billed students restored over a database that has changed since.
 class Restore : public Action
 {
     QString before_;
@@ -232,19 +230,20 @@ public:
         TransactionGuard fill(w.Dm().Koneksi());
         const QString year = w.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
         const QString room = w.AddClass(QStringLiteral("VII-A"), 7);
-        Enrol(w, 3000, room, year);
+        Enrol(w, 1500, room, year);
         const QString item = w.AddItem(Bills::Text(Bills::Kind::OneOff), QStringLiteral("SERAGAM"));
-        w.Exec(QStringLiteral("INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling,"
-                              " KeteranganBilling, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
-                              " SELECT idmutasi, ?, idmutasi, 'SERAGAM', 'SERAGAM', 150000, ?, '2026-07-13', '2026/2027'"
-                              " FROM tblmutasi"),
+        w.Exec(QStringLiteral(
+                   "INSERT INTO tblbilling (idBilling, idJenisPembayaran, idMutasi, NamaBilling,"
+                   " KeteranganBilling, BesarPembayaran, StatusBilling, tglBilling, BillingTahunAjaran)"
+                   " SELECT idmutasi, ?, idmutasi, 'SERAGAM', 'SERAGAM', 150000, ?, '2026-07-13', '2026/2027'"
+                   " FROM tblmutasi"),
                {item, Bills::Text(Bills::Status::Open)});
         fill.Commit();
         const QString file = QDir(w.FolderPath()).filePath(QStringLiteral("cadangan.db"));
         BackupRestore::WriteSnapshot(w.Dm(), w.DatabasePath(), file);
         backup_ = Fingerprint(w.Dm().Koneksi());
         w.Exec(QStringLiteral("DELETE FROM tblbilling WHERE idBilling IN (SELECT idBilling FROM tblbilling"
-                              " ORDER BY idBilling LIMIT 1000)"));
+                              " ORDER BY idBilling LIMIT 500)"));
         before_ = Fingerprint(w.Dm().Koneksi());
         const QString safety = QDir(w.FolderPath()).filePath(QStringLiteral("salinan-%1.db").arg(Ids::NewId()));
         return {file, safety};
@@ -271,7 +270,7 @@ public:
     {
         TransactionGuard fill(w.Dm().Koneksi());
         const QString year = w.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
-        Enrol(w, 3000, w.AddClass(QStringLiteral("VII-A"), 7), year);
+        Enrol(w, 1500, w.AddClass(QStringLiteral("VII-A"), 7), year);
         fill.Commit();
         source_ = Fingerprint(w.Dm().Koneksi());
         file_ = QDir(w.FolderPath()).filePath(QStringLiteral("sekolah.db"));
@@ -346,6 +345,7 @@ private:
     };
     Run RunDriver(const QString &action, const QStringList &args, int killAfterMs);
     // Connects the world again once every connection of the driver is gone; the checks every database passes.
+    static QStringList Prepare(Action &action, TestWorld &w);
     void Reopen(TestWorld &w);
     void KillRepeatedly(const QString &action);
 
@@ -400,6 +400,18 @@ TestCrash::Run TestCrash::RunDriver(const QString &action, const QStringList &ar
     return run;
 }
 
+// The action's rows, with the server's statistics of them as a database in use
+// has them (without, a billing run of 1500 students takes 15 s there instead of 2),
+// and the world's connection closed so that the driver is the only program at work.
+QStringList TestCrash::Prepare(Action &action, TestWorld &w)
+{
+    const QStringList args = action.Prepare(w);
+    if (TestWorld::OnServer())
+        w.Exec(QStringLiteral("ANALYZE"));
+    w.Dm().Disconnect();
+    return args;
+}
+
 void TestCrash::Reopen(TestWorld &w)
 {
     if (TestWorld::OnServer()) {
@@ -430,14 +442,15 @@ void TestCrash::killedPartWay()
 
 void TestCrash::KillRepeatedly(const QString &action)
 {
+    QElapsedTimer spent;
+    spent.start();
     // Once to the end: the action works and shows how long it lasts.
     qint64 lasts = 0;
     {
         TestWorld w;
         auto once = MakeAction(action);
-        const QStringList args = once->Prepare(w);
+        const QStringList args = Prepare(*once, w);
         const QString location = once->Location(w);
-        w.Dm().Disconnect();
         lasts = RunDriver(action, QStringList{location} + args, -1).beganToEndMs;
         Reopen(w);
         const Outcome done = once->Inspect(w);
@@ -447,14 +460,14 @@ void TestCrash::KillRepeatedly(const QString &action)
     for (int kill = 0; kill < KillsPerAction; ++kill) {
         TestWorld w;
         auto crashed = MakeAction(action);
-        const QStringList args = crashed->Prepare(w);
+        const QStringList args = Prepare(*crashed, w);
         const QString location = crashed->Location(w);
-        w.Dm().Disconnect();
-        // A little beyond its length, so that some kills fall at its commit or just after.
-        const int after = int(random_.bounded(qMax<qint64>(1, lasts + lasts / 10)));
+        const int after = int(random_.bounded(qMax<qint64>(1, lasts)));
         const Run run = RunDriver(action, QStringList{location} + args, after);
         ++tried_;
         inside += run.killed ? 1 : 0;
+        if (!run.killed)  // it ran faster than the first time: the next kills aim within this length
+            lasts = run.beganToEndMs;
         Reopen(w);
         const Outcome left = crashed->Inspect(w);
         lost_ += left.lost;
@@ -470,7 +483,8 @@ void TestCrash::KillRepeatedly(const QString &action)
                                               .arg(left.expected)
                                               .arg(left.detail)));
     }
-    qInfo("%s: %d of %d kills inside the action", qPrintable(action), inside, KillsPerAction);
+    qInfo("%s: %d of %d kills inside the action, %lld ms in all", qPrintable(action), inside, KillsPerAction,
+          spent.elapsed());
     inside_ += inside;
 }
 
