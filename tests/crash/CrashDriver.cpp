@@ -3,7 +3,7 @@
 // action starts writing and "end" once it has returned.
 //   crash-driver billing   <location> <itemId> <itemName>
 //   crash-driver payment   <location> <billId>
-//   crash-driver promotion <location> <classId> <yearId>
+//   crash-driver promotion <location> <classId> <yearId> <fromClassId>
 //   crash-driver import    <location> <classId> <yearId> <count>
 //   crash-driver restore   <location> <backup> <safetyCopy>
 //   crash-driver copy      <file> <server>
@@ -33,14 +33,20 @@ void Say(const char *word)
     std::fflush(stdout);
 }
 
-// Every placement of the database with its student: the fixture holds only those the action works on.
-template <typename Placement> QVector<Placement> AllPlacements(const Desk &desk)
+// The active placements with their students, of one class or of every class: the
+// fixture holds only those the action works on.
+QVector<BillingRun::Placement> ActivePlacements(const Desk &desk, const QString &classId = QString())
 {
     LedgerQuery q(desk);
-    q.Add(QStringLiteral("SELECT idmutasi, Noinduk FROM tblmutasi WHERE flagaktif = :aktif ORDER BY Noinduk"));
+    q.Add(QStringLiteral("SELECT idmutasi, Noinduk FROM tblmutasi WHERE flagaktif = :aktif"));
+    if (!classId.isEmpty())
+        q.Add(QStringLiteral("AND idkelas = :kelas"));
+    q.Add(QStringLiteral("ORDER BY Noinduk"));
     q.ParamByName(QStringLiteral("aktif"), true);
+    if (!classId.isEmpty())
+        q.ParamByName(QStringLiteral("kelas"), classId);
     q.Open();
-    QVector<Placement> placements;
+    QVector<BillingRun::Placement> placements;
     for (q.First(); !q.Eof(); q.Next())
         placements.append({q.FieldByName(QStringLiteral("idmutasi")).AsString(),
                            q.FieldByName(QStringLiteral("Noinduk")).AsString()});
@@ -51,7 +57,7 @@ void Billing(const Desk &desk, const QStringList &args)
 {
     const BillOrder order{args.at(0), args.at(1), Bills::Kind::OneOff,        std::nullopt,
                           150000,     0,          QStringLiteral("2026/2027")};
-    const auto placements = AllPlacements<BillingRun::Placement>(desk);
+    const auto placements = ActivePlacements(desk);
     Say("begin");
     BillingRun(desk, order).Run(placements, [](int) {});
 }
@@ -73,10 +79,10 @@ void Payment(const Desk &desk, const QStringList &args)
     ReceiptRegister::Close(desk, receipt);
 }
 
-// Every student of the class moves up, one transaction each, as the promotion window runs it.
+// Every student still in the class moves up, one transaction each, as the promotion window runs it.
 void Promotion(const Desk &desk, const QStringList &args)
 {
-    const auto placements = AllPlacements<BillingRun::Placement>(desk);
+    const auto placements = ActivePlacements(desk, args.at(2));
     PlacementMove move(desk, PlacementMove::Kind::Promotion, args.at(0), args.at(1));
     Say("begin");
     for (const auto &placement : placements) {

@@ -20,10 +20,12 @@
 // and killed (SIGKILL) at a random moment inside it. Afterwards the database must
 // open, pass its integrity check and hold all of the action or none of it (for a
 // promotion, which moves each student in a transaction of its own: all or nothing
-// of every student). DORVANA_CRASH_SEED repeats a run.
+// of every student), and what was cut short can be done again to the end.
+// DORVANA_CRASH_SEED repeats a run.
 namespace {
 
-constexpr int KillsPerAction = 4;
+// The server's runs last about four times as long: fewer kills there keep the suite near a minute.
+const int KillsPerAction = TestWorld::OnServer() ? 3 : 4;
 constexpr int DriverTimeoutMs = 60000;
 
 // What an action left behind: how many of its rows are there, of how many, and
@@ -150,10 +152,11 @@ public:
         TransactionGuard fill(w.Dm().Koneksi());
         const QString lastYear = w.AddYear(QStringLiteral("2025/2026"), QStringLiteral("GANJIL"));
         year_ = w.AddYear(QStringLiteral("2026/2027"), QStringLiteral("GANJIL"), true);
-        Enrol(w, Students, w.AddClass(QStringLiteral("VII-A"), 7), lastYear);
+        const QString from = w.AddClass(QStringLiteral("VII-A"), 7);
+        Enrol(w, Students, from, lastYear);
         const QString next = w.AddClass(QStringLiteral("VIII-A"), 8);
         fill.Commit();
-        return {next, year_};
+        return {next, year_, from};
     }
 
     // Per student: its placements in this year, and whether last year's is still active.
@@ -280,32 +283,23 @@ public:
     }
     QString Location(TestWorld &) override { return file_; }
 
-    // Complete, or without a table so that the copy can be made again (and then complete).
+    // Complete, or without a row (or a table) so that the copy can be made again.
     Outcome Inspect(TestWorld &) override
     {
         const QString name = QStringLiteral("copy-target");
-        Outcome outcome{1, 1, 0, 0, {}};
+        QString there;
         {
             QSqlDatabase target = DatabaseLocation::Prepare(name, target_, 5000);
-            target.open();
+            if (!target.open())
+                throw DatabaseError(QStringLiteral("the copy's target does not open"));
             QSqlQuery tables(target);
             tables.exec(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema()"));
-            tables.next();
-            outcome.detail = QStringLiteral("%1 tables").arg(tables.value(0).toInt());
-            if (tables.value(0).toInt() == 0) {
-                outcome.found = 0;
-                try {
-                    DatabaseCopy::Copy(file_, target_);
-                } catch (const std::exception &error) {
-                    outcome.detail += QStringLiteral(", made again: ") + QString::fromUtf8(error.what());
-                }
-            }
-            const QString there = Fingerprint(target);
-            if (there != source_)
-                outcome.lost = 1;
-            outcome.detail += QStringLiteral(", target %1 (source %2)").arg(there, source_);
+            there = tables.next() && tables.value(0).toInt() == 0 ? QStringLiteral("no table") : Fingerprint(target);
         }
         QSqlDatabase::removeDatabase(name);
+        const bool none = there == QLatin1String("no table") || there == QLatin1String("0 0 0 0");
+        Outcome outcome{there == source_ ? 1 : 0, 1, there == source_ || none ? 0 : 1, 0, {}};
+        outcome.detail = QStringLiteral("target %1 (source %2)").arg(there, source_);
         return outcome;
     }
 };
@@ -466,8 +460,6 @@ void TestCrash::KillRepeatedly(const QString &action)
         const Run run = RunDriver(action, QStringList{location} + args, after);
         ++tried_;
         inside += run.killed ? 1 : 0;
-        if (!run.killed)  // it ran faster than the first time: the next kills aim within this length
-            lasts = run.beganToEndMs;
         Reopen(w);
         const Outcome left = crashed->Inspect(w);
         lost_ += left.lost;
@@ -476,12 +468,26 @@ void TestCrash::KillRepeatedly(const QString &action)
             ++survived_;
         qInfo("%s: killed after %d of %lld ms%s: %d of %d rows %s", qPrintable(action), after, lasts,
               run.killed ? "" : " (it had ended)", left.found, left.expected, qPrintable(left.detail));
+        if (!run.killed)  // it ran faster than the first time: the next kills aim within this length
+            lasts = run.beganToEndMs;
         QVERIFY2(left.Whole(), qPrintable(QStringLiteral("%1 half-written after a kill at %2 ms: %3 of %4 rows, %5")
                                               .arg(action)
                                               .arg(after)
                                               .arg(left.found)
                                               .arg(left.expected)
                                               .arg(left.detail)));
+        if (left.All())
+            continue;
+        // What a kill interrupted can be done again, and then it is all there, once.
+        w.Dm().Disconnect();
+        RunDriver(action, QStringList{location} + args, -1);
+        Reopen(w);
+        const Outcome again = crashed->Inspect(w);
+        QVERIFY2(again.All(), qPrintable(QStringLiteral("%1 made again after a kill: %2 of %3 rows, %4")
+                                             .arg(action)
+                                             .arg(again.found)
+                                             .arg(again.expected)
+                                             .arg(again.detail)));
     }
     qInfo("%s: %d of %d kills inside the action, %lld ms in all", qPrintable(action), inside, KillsPerAction,
           spent.elapsed());
