@@ -4,7 +4,9 @@
 #include "Ids.h"
 
 #include <QSqlError>
+#include <QSet>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <cmath>
 #include <utility>
@@ -160,6 +162,7 @@ DataSet::Statement DataSet::Prepare() const
 
 QSqlQuery DataSet::Execute() const
 {
+    Connections::EnsureOpen(Connection());
     QSqlDatabase db = Connection();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("Koneksi database belum terbuka."), DatabaseError::Kind::Other, objectName(),
@@ -367,6 +370,93 @@ Field DataSet::FieldAt(int row, const QString &fieldName) const
 
 namespace {
 
+struct Reopening
+{
+    QHash<QString, std::function<bool()>> reopen;
+    QSet<QString> lost;
+    std::function<void(bool)> waitIndicator;
+};
+
+Reopening &Reopenings()
+{
+    static Reopening reopening;
+    return reopening;
+}
+
+// Keeps the wait indicator up for as long as the connection is being opened again.
+class Waiting
+{
+public:
+    Waiting() { Show(true); }
+    ~Waiting() { Show(false); }
+    Waiting(const Waiting &) = delete;
+    Waiting &operator=(const Waiting &) = delete;
+
+private:
+    static void Show(bool waiting)
+    {
+        if (Reopenings().waitIndicator)
+            Reopenings().waitIndicator(waiting);
+    }
+};
+
+bool Reopen(const std::function<bool()> &reopen)
+{
+    const Waiting waiting;
+    for (int attempt = 1; attempt <= Connections::ReopenAttempts; ++attempt) {
+        if (reopen())
+            return true;
+        if (attempt < Connections::ReopenAttempts)
+            QThread::msleep(300 * attempt);
+    }
+    return false;
+}
+
+}  // namespace
+
+void Connections::SetReopen(const QString &connectionName, std::function<bool()> reopen)
+{
+    Reopenings().lost.remove(connectionName);
+    if (reopen)
+        Reopenings().reopen.insert(connectionName, std::move(reopen));
+    else
+        Reopenings().reopen.remove(connectionName);
+}
+
+void Connections::MarkLost(const QString &connectionName)
+{
+    Reopenings().lost.insert(connectionName);
+}
+
+void Connections::SetWaitIndicator(std::function<void(bool)> indicator)
+{
+    Reopenings().waitIndicator = std::move(indicator);
+}
+
+void Connections::EnsureOpen(const QSqlDatabase &db)
+{
+    const QString name = db.connectionName();
+    const bool lost = Reopenings().lost.contains(name) || !db.isOpen();
+    if (!lost)
+        return;
+    const auto reopen = Reopenings().reopen.constFind(name);
+    if (reopen == Reopenings().reopen.constEnd())
+        return;
+    const QString cause = Dialect::LostConnectionCause(db.driverName(), QString());
+    if (TransactionGuard::IsOpen(db))
+        throw DatabaseError(ConnectionLostText(cause), DatabaseError::Kind::ConnectionLost, QStringLiteral("Koneksi"));
+    const std::function<bool()> again = *reopen;
+    if (!Reopen(again))
+        throw DatabaseError(QStringLiteral("Koneksi ke database terputus dan belum bisa disambung kembali (")
+                                + cause
+                                + QStringLiteral("). Tidak ada data yang disimpan; periksa jaringan atau server,"
+                                                 " lalu ulangi."),
+                            DatabaseError::Kind::ConnectionLost, QStringLiteral("Koneksi"));
+    Reopenings().lost.remove(name);
+}
+
+namespace {
+
 // The state of the one transaction open on each connection.
 struct OpenTransaction
 {
@@ -384,6 +474,8 @@ QHash<QString, OpenTransaction> &OpenTransactions()
 
 TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
 {
+    if (!IsOpen(db_))
+        Connections::EnsureOpen(db_);
     OpenTransaction &state = OpenTransactions()[db_.connectionName()];
     if (state.depth == 0) {
         const QSqlError error = Dialect::BeginWrite(db_);

@@ -87,6 +87,8 @@ bool TDM::Connected() const
 
 void TDM::Disconnect()
 {
+    Connections::SetReopen(connectionName_, {});
+    location_.clear();
     QSqlDatabase db = Koneksi();
     if (db.isOpen())
         db.close();
@@ -109,7 +111,9 @@ QString VerdictText(Schema::Verdict verdict)
     case Schema::Verdict::Locked:
         return QStringLiteral("Database sedang dikunci oleh program lain.");
     case Schema::Verdict::Damaged:
-        return QStringLiteral("File database rusak.");
+        return KindText(DatabaseError::Kind::Corrupt);
+    case Schema::Verdict::Unwritable:
+        return KindText(DatabaseError::Kind::Unwritable);
     }
     return QString();
 }
@@ -201,6 +205,22 @@ bool TDM::ConnectDatabase(QString location)
     connectionFailure_.clear();
     if (this == DM)
         CurrentDatabasePath = target;
+    location_ = target;
+    Connections::SetReopen(connectionName_, [this] { return Reopen(); });
+    return true;
+}
+
+// The database connected last, opened again after its connection was lost; windows
+// hear of it once the action that found it back is over.
+bool TDM::Reopen()
+{
+    Koneksi().close();
+    const bool server = DatabaseLocation::IsServer(location_);
+    connectionFailure_ = server ? QString() : Refusal(location_);
+    if (!connectionFailure_.isEmpty() || !OpenChecked(location_))
+        return false;
+    connectionFailure_.clear();
+    QMetaObject::invokeMethod(this, &TDM::Reconnected, Qt::QueuedConnection);
     return true;
 }
 
