@@ -15,7 +15,7 @@ DatabaseError::DatabaseError(const QString &message, Kind kind, const QString &d
 namespace {
 
 // A PostgreSQL error without a SQLSTATE comes from the client library: the connection is
-// gone when not even a trivial statement goes through any more.
+// gone when the driver closed it or not even a trivial statement goes through any more.
 bool ServerGone(const QSqlDatabase &db)
 {
     QSqlQuery probe(db);
@@ -40,13 +40,12 @@ DatabaseError DatabaseError::FromDriver(const QSqlError &error, const QSqlDataba
 {
     const QString code = error.nativeErrorCode();
     Kind kind = Dialect::Classify(db.driverName(), code);
-    if (kind == Kind::Other && code.isEmpty() && Dialect::IsPostgres(db) && db.isOpen() && ServerGone(db))
+    if (kind == Kind::Other && code.isEmpty() && Dialect::IsPostgres(db) && (!db.isOpen() || ServerGone(db)))
         kind = Kind::ConnectionLost;
     if (kind == Kind::ConnectionLost)
         Connections::MarkLost(db.connectionName());
     DatabaseError failure(MessageOf(kind, db, code), kind, dataSet, statement);
-    failure.driverText_ =
-        error.text().trimmed().isEmpty() ? QStringLiteral("(no text) code=") + code : error.text().trimmed();
+    failure.driverText_ = error.text().trimmed() + QStringLiteral(" [") + code + QStringLiteral("]");
     return failure;
 }
 
