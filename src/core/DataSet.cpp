@@ -160,7 +160,24 @@ DataSet::Statement DataSet::Prepare() const
     return statement;
 }
 
+// A statement that finds the connection lost is run once more on a connection opened
+// again, when that cannot write twice: nothing of the action came before it, and it
+// never reached the server or only reads.
 QSqlQuery DataSet::Execute() const
+{
+    bool sent = false;
+    try {
+        return ExecuteOnce(sent);
+    } catch (const DatabaseError &e) {
+        const bool reads = SQLText().trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        if (e.kind() != DatabaseError::Kind::ConnectionLost || TransactionGuard::IsOpen(Connection())
+            || (sent && !reads))
+            throw;
+    }
+    return ExecuteOnce(sent);
+}
+
+QSqlQuery DataSet::ExecuteOnce(bool &sent) const
 {
     Connections::EnsureOpen(Connection());
     QSqlDatabase db = Connection();
@@ -180,6 +197,7 @@ QSqlQuery DataSet::Execute() const
                                 DatabaseError::Kind::Other, objectName(), SQLText());
         query.bindValue(i, Dialect::ToDatabase(db, *value));
     }
+    sent = true;
     if (!query.exec())
         Raise(query.lastError());
     return query;
@@ -478,7 +496,7 @@ TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
         Connections::EnsureOpen(db_);
     OpenTransaction &state = OpenTransactions()[db_.connectionName()];
     if (state.depth == 0) {
-        const QSqlError error = Dialect::BeginWrite(db_);
+        const QSqlError error = Begin();
         if (error.isValid()) {
             OpenTransactions().remove(db_.connectionName());
             throw DatabaseError::FromDriver(error, db_, QStringLiteral("Transaksi"), QStringLiteral("BEGIN"));
@@ -487,6 +505,18 @@ TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
         outermost_ = true;
     }
     ++state.depth;
+}
+
+// A connection found lost at the start of the action is opened again, and the action starts on it.
+QSqlError TransactionGuard::Begin()
+{
+    const QSqlError error = Dialect::BeginWrite(db_);
+    if (!error.isValid()
+        || DatabaseError::FromDriver(error, db_, QStringLiteral("Transaksi"), QStringLiteral("BEGIN")).kind()
+               != DatabaseError::Kind::ConnectionLost)
+        return error;
+    Connections::EnsureOpen(db_);
+    return Dialect::BeginWrite(db_);
 }
 
 TransactionGuard::~TransactionGuard()

@@ -111,6 +111,7 @@ private:
     };
     Statement Prepare() const;
     QSqlQuery Execute() const;
+    QSqlQuery ExecuteOnce(bool &sent) const;
     [[noreturn]] void Raise(const QSqlError &error) const;
     void SetCurrent(int index);
     void StatementChanged();
@@ -170,6 +171,8 @@ public:
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
 private:
+    QSqlError Begin();
+
     QSqlDatabase db_;
     bool outermost_ = false;
     bool done_ = false;

@@ -5,7 +5,6 @@
 #include "Ids.h"
 #include "TestSupport.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -33,11 +32,6 @@ bool MakeCause(TestWorld &world, const QString &cause)
             return false;
         world.Exec(QStringLiteral("PRAGMA max_page_count = ")
                    + world.Scalar(QStringLiteral("PRAGMA page_count")).toString());
-    } else if (cause == QLatin1String("connection lost")) {
-        // On SQLite the file is gone as well, so that opening it again fails too.
-        if (!TestWorld::OnServer())
-            QFile::rename(world.DatabasePath(), world.DatabasePath() + QStringLiteral(".away"));
-        world.DropDeskConnection();
     }
     return true;
 }
@@ -47,6 +41,12 @@ void WriteThroughTheCause(TestWorld &world, const QString &cause)
     std::unique_ptr<OtherDeskLock> lock;
     if (cause == QLatin1String("busy"))
         lock = std::make_unique<OtherDeskLock>(world.DatabasePath());
+    // Lost in the middle of an action: a statement outside one would just run again on a new connection.
+    std::unique_ptr<TransactionGuard> action;
+    if (cause == QLatin1String("connection lost")) {
+        action = std::make_unique<TransactionGuard>(world.Dm().Koneksi());
+        world.DropDeskConnection();
+    }
     const QString filler(2000, QLatin1Char('x'));
     for (int i = 0; i < 200; ++i)
         InsertBank(world, cause == QLatin1String("constraint") ? QStringLiteral("B1") : Ids::NewId(),
