@@ -425,7 +425,7 @@ bool Reopen(const std::function<bool()> &reopen)
         if (reopen())
             return true;
         if (attempt < Connections::ReopenAttempts)
-            QThread::msleep(300 * attempt);
+            QThread::msleep(200 * attempt);
     }
     return false;
 }

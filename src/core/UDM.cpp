@@ -2,6 +2,7 @@
 
 #include "DatabaseLocation.h"
 #include "Dialect.h"
+#include "Log.h"
 #include "Password.h"
 #include "Schema.h"
 #include "ViewColumns.h"
@@ -118,6 +119,14 @@ QString VerdictText(Schema::Verdict verdict)
     return QString();
 }
 
+// The cause in the program's words; the driver's own go to the log.
+QString OpenFailure(const QSqlDatabase &db, const QSqlError &error)
+{
+    const DatabaseError failure = DatabaseError::FromDriver(error, db, QStringLiteral("Koneksi"), QString());
+    qCWarning(lcDatabase).noquote() << "open failed:" << failure.DriverText();
+    return QStringLiteral("Database tidak bisa dibuka: ") + failure.Message();
+}
+
 }  // namespace
 
 // Why the file cannot serve as the program's database, told before SQLite touches it.
@@ -154,8 +163,7 @@ bool TDM::OpenChecked(const QString &location)
     }
     if (!db.open()) {
         const QString text = db.lastError().text();
-        connectionFailure_ =
-            server ? DatabaseLocation::ServerOpenFailure(text) : QStringLiteral("Database tidak bisa dibuka: ") + text;
+        connectionFailure_ = server ? DatabaseLocation::ServerOpenFailure(text) : OpenFailure(db, db.lastError());
         return false;
     }
     const Schema::Verdict verdict = Schema::Examine(db);
@@ -166,7 +174,7 @@ bool TDM::OpenChecked(const QString &location)
     }
     const QSqlError session = Dialect::StartSession(db, BusyTimeoutMs);
     if (session.isValid()) {
-        connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + session.text();
+        connectionFailure_ = OpenFailure(db, session);
         db.close();
         return false;
     }

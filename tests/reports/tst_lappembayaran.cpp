@@ -189,7 +189,7 @@ void TestReports::lapPembayaranShowsAFailedReadAndKeepsTheList()
     const QStringList before = Receipts(ui);
     QCOMPARE(before.size(), 6);
 
-    world.Dm().Koneksi().close();
+    world.TakeDatabaseAway();
     ui.Run(steps);
     QCOMPARE(ShownWithKinds(world.dialogs).size(), 1);
     QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));

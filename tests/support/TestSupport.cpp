@@ -137,6 +137,12 @@ void TestWorld::UseBusyTimeout(int milliseconds)
         throw DatabaseError(QStringLiteral("test database did not open"));
 }
 
+void TestWorld::TakeDatabaseAway()
+{
+    Connections::SetReopen(dm_->ConnectionName(), [] { return false; });
+    dm_->Koneksi().close();
+}
+
 void TestWorld::DropDeskConnection()
 {
     QSqlDatabase desk = dm_->Koneksi();

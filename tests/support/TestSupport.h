@@ -57,6 +57,10 @@ public:
     // SQLite the connection is closed. The data module is not told.
     void DropDeskConnection();
 
+    // Closes the data module's connection for good: every try to open it again fails,
+    // as when the file or the server is gone.
+    void TakeDatabaseAway();
+
     // Connects the data module again, waiting at most this long for another desk's lock.
     void UseBusyTimeout(int milliseconds);
 
