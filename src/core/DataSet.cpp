@@ -3,8 +3,8 @@
 #include "Dialect.h"
 #include "Ids.h"
 
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 

@@ -26,6 +26,22 @@ bool ServerGone(const QSqlDatabase &db)
            || probe.lastError().nativeErrorCode().isEmpty();
 }
 
+// A trigger of the schema refuses in the program's own words (RAISE on SQLite, RAISE
+// EXCEPTION without a constraint's own SQLSTATE on PostgreSQL): those words are shown.
+QString RaisedByTrigger(const QSqlError &error, const QSqlDatabase &db)
+{
+    const QString code = error.nativeErrorCode();
+    constexpr int SqliteConstraintTrigger = 1811;
+    const bool raised = Dialect::IsPostgres(db) ? code == QLatin1String("23000") || code == QLatin1String("P0001")
+                                                : code.toInt() == SqliteConstraintTrigger;
+    if (!raised)
+        return QString();
+    QString text = error.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (text.startsWith(QLatin1String("ERROR:")))
+        text = text.mid(6).trimmed();
+    return text;
+}
+
 QString MessageOf(DatabaseError::Kind kind, const QSqlDatabase &db, const QString &code)
 {
     if (kind == DatabaseError::Kind::ConnectionLost)
@@ -44,7 +60,8 @@ DatabaseError DatabaseError::FromDriver(const QSqlError &error, const QSqlDataba
         kind = Kind::ConnectionLost;
     if (kind == Kind::ConnectionLost)
         Connections::MarkLost(db.connectionName());
-    DatabaseError failure(MessageOf(kind, db, code), kind, dataSet, statement);
+    const QString raised = RaisedByTrigger(error, db);
+    DatabaseError failure(raised.isEmpty() ? MessageOf(kind, db, code) : raised, kind, dataSet, statement);
     failure.driverText_ = error.text().trimmed() + QStringLiteral(" [") + code + QStringLiteral("]");
     return failure;
 }
