@@ -3,8 +3,10 @@
 #include "Dialect.h"
 #include "Ids.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <cmath>
 #include <utility>
@@ -158,8 +160,26 @@ DataSet::Statement DataSet::Prepare() const
     return statement;
 }
 
+// A statement that finds the connection lost is run once more on a connection opened
+// again, when that cannot write twice: nothing of the action came before it, and it
+// never reached the server or only reads.
 QSqlQuery DataSet::Execute() const
 {
+    bool sent = false;
+    try {
+        return ExecuteOnce(sent);
+    } catch (const DatabaseError &e) {
+        const bool reads = SQLText().trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        if (e.kind() != DatabaseError::Kind::ConnectionLost || TransactionGuard::IsOpen(Connection())
+            || (sent && !reads))
+            throw;
+    }
+    return ExecuteOnce(sent);
+}
+
+QSqlQuery DataSet::ExecuteOnce(bool &sent) const
+{
+    Connections::EnsureOpen(Connection());
     QSqlDatabase db = Connection();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("Koneksi database belum terbuka."), DatabaseError::Kind::Other, objectName(),
@@ -177,6 +197,7 @@ QSqlQuery DataSet::Execute() const
                                 DatabaseError::Kind::Other, objectName(), SQLText());
         query.bindValue(i, Dialect::ToDatabase(db, *value));
     }
+    sent = true;
     if (!query.exec())
         Raise(query.lastError());
     return query;
@@ -367,6 +388,93 @@ Field DataSet::FieldAt(int row, const QString &fieldName) const
 
 namespace {
 
+struct Reopening
+{
+    QHash<QString, std::function<bool()>> reopen;
+    QSet<QString> lost;
+    std::function<void(bool)> waitIndicator;
+};
+
+Reopening &Reopenings()
+{
+    static Reopening reopening;
+    return reopening;
+}
+
+// Keeps the wait indicator up for as long as the connection is being opened again.
+class Waiting
+{
+public:
+    Waiting() { Show(true); }
+    ~Waiting() { Show(false); }
+    Waiting(const Waiting &) = delete;
+    Waiting &operator=(const Waiting &) = delete;
+
+private:
+    static void Show(bool waiting)
+    {
+        if (Reopenings().waitIndicator)
+            Reopenings().waitIndicator(waiting);
+    }
+};
+
+bool Reopen(const std::function<bool()> &reopen)
+{
+    const Waiting waiting;
+    for (int attempt = 1; attempt <= Connections::ReopenAttempts; ++attempt) {
+        if (reopen())
+            return true;
+        if (attempt < Connections::ReopenAttempts)
+            QThread::msleep(200 * attempt);
+    }
+    return false;
+}
+
+}  // namespace
+
+void Connections::SetReopen(const QString &connectionName, std::function<bool()> reopen)
+{
+    Reopenings().lost.remove(connectionName);
+    if (reopen)
+        Reopenings().reopen.insert(connectionName, std::move(reopen));
+    else
+        Reopenings().reopen.remove(connectionName);
+}
+
+void Connections::MarkLost(const QString &connectionName)
+{
+    Reopenings().lost.insert(connectionName);
+}
+
+void Connections::SetWaitIndicator(std::function<void(bool)> indicator)
+{
+    Reopenings().waitIndicator = std::move(indicator);
+}
+
+void Connections::EnsureOpen(const QSqlDatabase &db)
+{
+    const QString name = db.connectionName();
+    const bool lost = Reopenings().lost.contains(name) || !db.isOpen();
+    if (!lost)
+        return;
+    const auto reopen = Reopenings().reopen.constFind(name);
+    if (reopen == Reopenings().reopen.constEnd())
+        return;
+    const QString cause = Dialect::LostConnectionCause(db.driverName(), QString());
+    if (TransactionGuard::IsOpen(db))
+        throw DatabaseError(ConnectionLostText(cause), DatabaseError::Kind::ConnectionLost, QStringLiteral("Koneksi"));
+    const std::function<bool()> again = *reopen;
+    if (!Reopen(again))
+        throw DatabaseError(QStringLiteral("Koneksi ke database terputus dan belum bisa disambung kembali (")
+                                + cause
+                                + QStringLiteral("). Tidak ada data yang disimpan; periksa jaringan atau server,"
+                                                 " lalu ulangi."),
+                            DatabaseError::Kind::ConnectionLost, QStringLiteral("Koneksi"));
+    Reopenings().lost.remove(name);
+}
+
+namespace {
+
 // The state of the one transaction open on each connection.
 struct OpenTransaction
 {
@@ -384,9 +492,11 @@ QHash<QString, OpenTransaction> &OpenTransactions()
 
 TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
 {
+    if (!IsOpen(db_))
+        Connections::EnsureOpen(db_);
     OpenTransaction &state = OpenTransactions()[db_.connectionName()];
     if (state.depth == 0) {
-        const QSqlError error = Dialect::BeginWrite(db_);
+        const QSqlError error = Begin();
         if (error.isValid()) {
             OpenTransactions().remove(db_.connectionName());
             throw DatabaseError::FromDriver(error, db_, QStringLiteral("Transaksi"), QStringLiteral("BEGIN"));
@@ -395,6 +505,18 @@ TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
         outermost_ = true;
     }
     ++state.depth;
+}
+
+// A connection found lost at the start of the action is opened again, and the action starts on it.
+QSqlError TransactionGuard::Begin()
+{
+    const QSqlError error = Dialect::BeginWrite(db_);
+    if (!error.isValid()
+        || DatabaseError::FromDriver(error, db_, QStringLiteral("Transaksi"), QStringLiteral("BEGIN")).kind()
+               != DatabaseError::Kind::ConnectionLost)
+        return error;
+    Connections::EnsureOpen(db_);
+    return Dialect::BeginWrite(db_);
 }
 
 TransactionGuard::~TransactionGuard()

@@ -111,6 +111,7 @@ private:
     };
     Statement Prepare() const;
     QSqlQuery Execute() const;
+    QSqlQuery ExecuteOnce(bool &sent) const;
     [[noreturn]] void Raise(const QSqlError &error) const;
     void SetCurrent(int index);
     void StatementChanged();
@@ -126,6 +127,24 @@ private:
     bool eof_ = true;
     bool active_ = false;
 };
+
+// Connections that went away and come back. Whoever opens a connection says how it is
+// opened again; an error that tells of a lost connection marks it, and the next action
+// on it (never a statement inside an open transaction) reopens it before it starts.
+namespace Connections {
+
+constexpr int ReopenAttempts = 3;
+// How the named connection is opened again; true when it is open and ready. An empty
+// function forgets the connection (closed on purpose: nothing reopens it).
+void SetReopen(const QString &connectionName, std::function<bool()> reopen);
+void MarkLost(const QString &connectionName);
+// Opens a lost or closed connection again, with a few tries; throws ConnectionLost
+// when it stays away, or when it went away inside the action's own transaction.
+void EnsureOpen(const QSqlDatabase &db);
+// Shown while the connection is being opened again (a wait cursor in the program).
+void SetWaitIndicator(std::function<void(bool waiting)> indicator);
+
+}  // namespace Connections
 
 // One action's transaction. A guard opened while another is open on the same
 // connection joins it: only the outermost one commits. A guard that ends without
@@ -152,6 +171,8 @@ public:
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
 private:
+    QSqlError Begin();
+
     QSqlDatabase db_;
     bool outermost_ = false;
     bool done_ = false;

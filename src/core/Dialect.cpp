@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include "DataSet.h"
+
 #include <QDateTime>
 #include <QSqlQuery>
 
@@ -9,7 +11,12 @@ namespace {
 constexpr int SqliteBusy = 5;
 constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoError = 10;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
 constexpr int SqliteConstraint = 19;
+constexpr int SqliteNotADatabase = 26;
 
 DatabaseError::Kind ClassifySqlite(const QString &nativeCode)
 {
@@ -25,6 +32,15 @@ DatabaseError::Kind ClassifySqlite(const QString &nativeCode)
         return DatabaseError::Kind::Busy;
     case SqliteReadOnly:
         return DatabaseError::Kind::ReadOnly;
+    case SqliteFull:
+        return DatabaseError::Kind::DiskFull;
+    // A side file (journal, -wal, -shm) that cannot be made is a disk problem, not damage.
+    case SqliteIoError:
+    case SqliteCantOpen:
+        return DatabaseError::Kind::Unwritable;
+    case SqliteCorrupt:
+    case SqliteNotADatabase:
+        return DatabaseError::Kind::Corrupt;
     default:
         return DatabaseError::Kind::Other;
     }
@@ -32,13 +48,24 @@ DatabaseError::Kind ClassifySqlite(const QString &nativeCode)
 
 DatabaseError::Kind ClassifyPostgres(const QString &sqlState)
 {
-    if (sqlState.startsWith(QLatin1String("23")))
+    const auto is = [&sqlState](const char *code) { return sqlState == QLatin1String(code); };
+    const auto inClass = [&sqlState](const char *prefix) { return sqlState.startsWith(QLatin1String(prefix)); };
+    if (inClass("23"))
         return DatabaseError::Kind::Constraint;
-    // serialization failure, deadlock, lock not available
-    if (sqlState == QLatin1String("40001") || sqlState == QLatin1String("40P01") || sqlState == QLatin1String("55P03"))
+    // serialization failure, deadlock, lock not available, object in use
+    if (is("40001") || is("40P01") || is("55P03") || is("55006"))
         return DatabaseError::Kind::Busy;
-    if (sqlState == QLatin1String("25006"))
+    if (is("25006"))
         return DatabaseError::Kind::ReadOnly;
+    if (is("53100"))
+        return DatabaseError::Kind::DiskFull;
+    if (is("58030"))
+        return DatabaseError::Kind::Unwritable;
+    if (is("XX001") || is("XX002"))
+        return DatabaseError::Kind::Corrupt;
+    // the server ended the session, is shutting down or starting, or the link broke
+    if (is("57P01") || is("57P02") || is("57P03") || inClass("08"))
+        return DatabaseError::Kind::ConnectionLost;
     return DatabaseError::Kind::Other;
 }
 
@@ -77,8 +104,20 @@ DatabaseError::Kind Dialect::Classify(const QString &driverName, const QString &
     return ClassifySqlite(nativeCode);
 }
 
+QString Dialect::LostConnectionCause(const QString &driverName, const QString &nativeCode)
+{
+    if (driverName != QLatin1String(PostgresDriver))
+        return QStringLiteral("file database tidak bisa dijangkau");
+    if (nativeCode == QLatin1String("57P01"))
+        return QStringLiteral("server menghentikan koneksi komputer ini");
+    if (nativeCode == QLatin1String("57P02") || nativeCode == QLatin1String("57P03"))
+        return QStringLiteral("server database sedang dimatikan atau dinyalakan ulang");
+    return QStringLiteral("server database tidak menjawab atau jaringan terputus");
+}
+
 QSqlQuery Dialect::Run(const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QString &dataSet)
 {
+    Connections::EnsureOpen(db);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     bool done = false;

@@ -14,6 +14,9 @@ namespace Dialect {
 // PostgreSQL SQLSTATE).
 DatabaseError::Kind Classify(const QString &driverName, const QString &nativeCode);
 
+// Why a connection was lost, in the user's words.
+QString LostConnectionCause(const QString &driverName, const QString &nativeCode);
+
 constexpr const char *SqliteDriver = "QSQLITE";
 constexpr const char *PostgresDriver = "QPSQL";
 

@@ -147,7 +147,8 @@ void Log::Caught(const std::exception &error)
     if (database) {
         parts << QStringLiteral("dataset=") + database->DataSetName()
               << QStringLiteral("kind=") + KindName(database->kind())
-              << QStringLiteral("statement=") + OneLine(database->Statement());
+              << QStringLiteral("statement=") + OneLine(database->Statement())
+              << QStringLiteral("driver=") + OneLine(database->DriverText());
     }
     parts << QStringLiteral("message=") + OneLine(QString::fromUtf8(error.what()));
     qCWarning(lcDatabase).noquote() << parts.join(QLatin1Char('\t'));

@@ -236,6 +236,8 @@ Schema::Verdict ExamineFile(QSqlDatabase db)
             return Schema::Verdict::Damaged;
         return version.toInt() < Schema::Version ? Schema::Verdict::Older : Schema::Verdict::Ours;
     } catch (const DatabaseError &e) {
+        if (e.kind() == DatabaseError::Kind::DiskFull || e.kind() == DatabaseError::Kind::Unwritable)
+            return Schema::Verdict::Unwritable;
         return e.IsBusy() ? Schema::Verdict::Locked : Schema::Verdict::Damaged;
     }
 }

@@ -38,6 +38,7 @@ enum class Verdict {
     TooNew,   // ours, from a newer version of the program
     Locked,   // another program holds a lock that keeps us from reading
     Damaged,  // its header or catalogue cannot be read
+    Unwritable,  // the disk under it is full or cannot be written (a side file cannot be made)
 };
 Verdict Examine(QSqlDatabase db);
 // True when the open connection holds a database of this program in a version it can use.

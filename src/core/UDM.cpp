@@ -2,6 +2,7 @@
 
 #include "DatabaseLocation.h"
 #include "Dialect.h"
+#include "Log.h"
 #include "Password.h"
 #include "Schema.h"
 #include "ViewColumns.h"
@@ -87,6 +88,8 @@ bool TDM::Connected() const
 
 void TDM::Disconnect()
 {
+    Connections::SetReopen(connectionName_, {});
+    location_.clear();
     QSqlDatabase db = Koneksi();
     if (db.isOpen())
         db.close();
@@ -109,9 +112,19 @@ QString VerdictText(Schema::Verdict verdict)
     case Schema::Verdict::Locked:
         return QStringLiteral("Database sedang dikunci oleh program lain.");
     case Schema::Verdict::Damaged:
-        return QStringLiteral("File database rusak.");
+        return KindText(DatabaseError::Kind::Corrupt);
+    case Schema::Verdict::Unwritable:
+        return KindText(DatabaseError::Kind::Unwritable);
     }
     return QString();
+}
+
+// The cause in the program's words; the driver's own go to the log.
+QString OpenFailure(const QSqlDatabase &db, const QSqlError &error)
+{
+    const DatabaseError failure = DatabaseError::FromDriver(error, db, QStringLiteral("Koneksi"), QString());
+    qCWarning(lcDatabase).noquote() << "open failed:" << failure.DriverText();
+    return QStringLiteral("Database tidak bisa dibuka: ") + failure.Message();
 }
 
 }  // namespace
@@ -150,8 +163,7 @@ bool TDM::OpenChecked(const QString &location)
     }
     if (!db.open()) {
         const QString text = db.lastError().text();
-        connectionFailure_ =
-            server ? DatabaseLocation::ServerOpenFailure(text) : QStringLiteral("Database tidak bisa dibuka: ") + text;
+        connectionFailure_ = server ? DatabaseLocation::ServerOpenFailure(text) : OpenFailure(db, db.lastError());
         return false;
     }
     const Schema::Verdict verdict = Schema::Examine(db);
@@ -169,7 +181,7 @@ bool TDM::OpenChecked(const QString &location)
             session = walMode.lastError();
     }
     if (session.isValid()) {
-        connectionFailure_ = QStringLiteral("Database tidak bisa dibuka: ") + session.text();
+        connectionFailure_ = OpenFailure(db, session);
         db.close();
         return false;
     }
@@ -208,6 +220,22 @@ bool TDM::ConnectDatabase(QString location)
     connectionFailure_.clear();
     if (this == DM)
         CurrentDatabasePath = target;
+    location_ = target;
+    Connections::SetReopen(connectionName_, [this] { return Reopen(); });
+    return true;
+}
+
+// The database connected last, opened again after its connection was lost; windows
+// hear of it once the action that found it back is over.
+bool TDM::Reopen()
+{
+    Koneksi().close();
+    const bool server = DatabaseLocation::IsServer(location_);
+    connectionFailure_ = server ? QString() : Refusal(location_);
+    if (!connectionFailure_.isEmpty() || !OpenChecked(location_))
+        return false;
+    connectionFailure_.clear();
+    QMetaObject::invokeMethod(this, &TDM::Reconnected, Qt::QueuedConnection);
     return true;
 }
 

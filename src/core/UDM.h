@@ -66,6 +66,12 @@ public:
     // against the stored hash. A user whose group has no rights rows finds no row.
     bool CheckLogin();
 
+signals:
+    // The connection was lost and has been opened again: windows read again what they show.
+    void Reconnected();
+
+public:
+
     // Login state.
     QString LoginUser;
     QString LoginPassword;
@@ -75,6 +81,9 @@ public:
 private:
     QString Refusal(const QString &path) const;
     bool OpenChecked(const QString &location);
+    bool Reopen();
+
+    QString location_;
 
     QString connectionName_;
     QString connectionFailure_;

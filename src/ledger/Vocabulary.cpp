@@ -62,6 +62,8 @@ QString Text(AuditAction action)
         return QStringLiteral("KOREKSI HAPUS");
     case AuditAction::CorrectionReopened:
         return QStringLiteral("KOREKSI BUKA");
+    case AuditAction::EmptyReceiptClosed:
+        return QStringLiteral("FAKTUR KOSONG DITUTUP");
     }
     return QString();
 }

@@ -49,7 +49,14 @@ QStringList KindTexts();
 QStringList MonthTexts();
 
 // What the audit trail says was done to a bill row.
-enum class AuditAction { Cancelled, InstallmentDeleted, InstallmentRecomputed, CorrectionDeleted, CorrectionReopened };
+enum class AuditAction {
+    Cancelled,
+    InstallmentDeleted,
+    InstallmentRecomputed,
+    CorrectionDeleted,
+    CorrectionReopened,
+    EmptyReceiptClosed,
+};
 QString Text(AuditAction action);
 
 }  // namespace Bills

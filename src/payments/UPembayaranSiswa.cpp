@@ -310,6 +310,19 @@ void TFrmPembayaranSiswa::ConnectEvents()
     connect(RBTunai, &QRadioButton::clicked, this, &TFrmPembayaranSiswa::RBTunaiClick);
     connect(BtnHapus, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnHapusClick);
     connect(BtnCetak, &QPushButton::clicked, this, &TFrmPembayaranSiswa::BtnCetakClick);
+    if (DM)
+        connect(DM, &TDM::Reconnected, this, &TFrmPembayaranSiswa::ReloadAfterReconnect);
+}
+
+// Another desk may have paid meanwhile: the lists are read again once the connection is back.
+void TFrmPembayaranSiswa::ReloadAfterReconnect()
+{
+    if (!isVisible())
+        return;
+    RunGuarded([this] {
+        LoadArrears();
+        LoadReceiptLines();
+    });
 }
 
 void TFrmPembayaranSiswa::showEvent(QShowEvent *event)
@@ -322,6 +335,7 @@ void TFrmPembayaranSiswa::showEvent(QShowEvent *event)
 void TFrmPembayaranSiswa::FormShow()
 {
     ReceiptNo.clear();
+    RunGuarded([this] { ReceiptRegister::CloseAbandoned(Desk::Of(*DM)); });
     RunGuarded([this] { LoadArrears(); });
     EndSession();
 }

@@ -86,6 +86,7 @@ public:
     void EndSession();
 
     void FormShow();
+    void ReloadAfterReconnect();
     void BtnBaruClick();
     void BtnSelesaiClick();
     void ENoIndukChange();

@@ -52,8 +52,11 @@ void Receipt::LoadLines(const QString &receiptNo)
     lines.Open();
 }
 
-void Receipt::PrintAgain(const QString &receiptNo)
+bool Receipt::PrintAgain(const QString &receiptNo)
 {
     LoadLines(receiptNo);
+    if (DM->APembayaran.IsEmpty())
+        return false;
     Print();
+    return true;
 }

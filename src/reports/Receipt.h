@@ -20,7 +20,7 @@ void FillTotal();
 // Prints the receipt whose lines APembayaran holds, shown in the preview.
 void Print();
 
-// Reads every line of an earlier receipt and prints it.
-void PrintAgain(const QString &receiptNo);
+// Reads every line of an earlier receipt and prints it; false, printing nothing, when it has none.
+bool PrintAgain(const QString &receiptNo);
 
 }

@@ -5,6 +5,7 @@
 #include "GridBinding.h"
 #include "HeaderPanel.h"
 #include "Receipt.h"
+#include "ReportWindows.h"
 #include "UDM.h"
 #include "UDMReport.h"
 #include "ViewColumns.h"
@@ -165,6 +166,7 @@ TFrmLapPembayaran::TFrmLapPembayaran(QWidget *parent)
     connect(BtnRefresh, &QPushButton::clicked, this, Guarded(this, &TFrmLapPembayaran::LoadPayments));
     connect(eSearch, &QLineEdit::textChanged, this, Guarded(this, &TFrmLapPembayaran::LoadPayments));
     connect(GridPembayaran, &QTableView::clicked, this, &TFrmLapPembayaran::GridPembayaranCellClick);
+    CallOnClickOfEmptyGrid(GridPembayaran, [this] { GridPembayaranCellClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TFrmLapPembayaran::BitBtn1Click));
     connect(BtnStruk, &QPushButton::clicked, this, &TFrmLapPembayaran::BtnStrukClick);
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);
@@ -334,7 +336,11 @@ void TFrmLapPembayaran::GridPembayaranCellClick()
 
 void TFrmLapPembayaran::BtnStrukClick()
 {
-    RunGuarded([this] { Receipt::PrintAgain(ReprintReceiptNo); });
+    RunGuarded([this] {
+        // Its lines may have been cancelled at another desk meanwhile: an empty receipt is never printed.
+        if (!Receipt::PrintAgain(ReprintReceiptNo))
+            dialogs().Message(QStringLiteral("Data Kosong"));
+    });
     eSearch->clear();
     BtnStruk->setEnabled(false);
 }

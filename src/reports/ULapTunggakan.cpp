@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
+#include "ReportWindows.h"
 #include "UDM.h"
 #include "UDMReport.h"
 #include "Vocabulary.h"
@@ -127,6 +128,7 @@ TFrmLapTunggakan::TFrmLapTunggakan(QWidget *parent)
     connect(BtnRefresh, &QPushButton::clicked, this, &TFrmLapTunggakan::BtnRefreshClick);
     connect(eSearch, &QLineEdit::textChanged, this, &TFrmLapTunggakan::eSearchChange);
     connect(GridPembayaran, &QTableView::clicked, this, &TFrmLapTunggakan::GridPembayaranCellClick);
+    CallOnClickOfEmptyGrid(GridPembayaran, [this] { GridPembayaranCellClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmLapTunggakan::BitBtn1Click);
     connect(BtnSurat, &QPushButton::clicked, this, &TFrmLapTunggakan::BtnSuratClick);
     connect(BtnKeluar, &QPushButton::clicked, this, &QDialog::reject);

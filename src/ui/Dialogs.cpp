@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "DataSet.h"
 #include "DatabaseError.h"
 #include "Log.h"
 
@@ -41,6 +42,19 @@ const bool windowNamed = [] {
         if (const QWidget *window = QApplication::activeWindow())
             return window->objectName();
         return QString();
+    });
+    return true;
+}();
+
+// A connection being opened again shows the wait cursor.
+const bool waitShown = [] {
+    Connections::SetWaitIndicator([](bool waiting) {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
     });
     return true;
 }();
@@ -115,11 +129,11 @@ void QtDialogs::SetReportViewer(std::function<void(const PreparedReport &)> view
     reportViewer = std::move(viewer);
 }
 
-const QString BusyDatabaseText = QStringLiteral(
-    "Database sedang dipakai oleh komputer lain. Tidak ada data yang disimpan; silakan ulangi sebentar lagi.");
-const QString ReadOnlyDatabaseText =
-    QStringLiteral("Database hanya bisa dibaca, tidak bisa ditulis. Tidak ada data yang disimpan.");
+const QString BusyDatabaseText = KindText(DatabaseError::Kind::Busy);
+const QString ReadOnlyDatabaseText = KindText(DatabaseError::Kind::ReadOnly);
 
+// A database error is told in the program's words (the driver's went to the log); a
+// busy or read-only database is a warning, since nothing is wrong with the data.
 void ShowFailure(const std::exception &error)
 {
     const auto *database = dynamic_cast<const DatabaseError *>(&error);

@@ -206,7 +206,7 @@ void TestBilling::viewerFailedReadKeepsTheList()
     QCOMPARE(Rows(viewer), listed);
 
     if (failure == QLatin1String("connection closed"))
-        world.Dm().Koneksi().close();
+        world.TakeDatabaseAway();
     else
         world.Exec(QStringLiteral("DROP VIEW Qbilling"));
     ui.Run({step});

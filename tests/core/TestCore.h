@@ -1,6 +1,10 @@
 #pragma once
 
+#include "DatabaseError.h"
+
 #include <QObject>
+
+Q_DECLARE_METATYPE(DatabaseError::Kind)
 
 class TestCore : public QObject
 {
@@ -97,4 +101,10 @@ private slots:
     void activeYearTakesBothSemestersOfItsText();
     void listsLeaveThePhotosBehind();
     void keysStayUniqueAcrossDesks();
+
+    // causes of database failures, told in the program's words
+    void databaseCausesAreToldInTheProgramsWords_data();
+    void databaseCausesAreToldInTheProgramsWords();
+    void driverCodesAreClassified_data();
+    void driverCodesAreClassified();
 };

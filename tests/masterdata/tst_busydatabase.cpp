@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Driver.h"
+#include "Log.h"
 #include "TestSupport.h"
 #include "UBank.h"
 #include "UGroup.h"
@@ -11,8 +12,10 @@
 #include "UUser.h"
 #include "identitas.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -121,10 +124,14 @@ void TestMasterData::busyDatabaseIsToldAndNothingWritten()
     QCOMPARE(world.Scalar(count).toInt(), after);
 }
 
-// A failure that is neither a refused row nor a busy database shows its reason and keeps the entry.
+// A failure that is neither a refused row nor a busy database shows that it failed, keeps
+// the entry, and writes its reason to the log: the driver's words never reach the box.
 void TestMasterData::otherFailuresShowTheirReason()
 {
     TestWorld world;
+    QTemporaryDir folder;
+    const QString logPath = folder.filePath(QStringLiteral("dorvana.log"));
+    Log::Install(logPath);
     TFrmBank window;
     ShowActive(&window);
     Driver ui(&window, world.dialogs);
@@ -133,8 +140,11 @@ void TestMasterData::otherFailuresShowTheirReason()
     ui.Run({"BtnSimpan"});
     QCOMPARE(world.dialogs.shown.size(), 1);
     QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));
-    QVERIFY2(world.dialogs.LastText().contains(QStringLiteral("tblbank"), Qt::CaseInsensitive),
-             qPrintable(world.dialogs.LastText()));
+    Log::Uninstall();
+    QCOMPARE(world.dialogs.LastText(), KindText(DatabaseError::Kind::Other));
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("tblbank"), Qt::CaseInsensitive));
     QCOMPARE(ui.Mode(), QStringLiteral("add"));
     QCOMPARE(window.Ebank->text(), QStringLiteral("BANK BNI"));
 }

@@ -54,6 +54,11 @@ private slots:
 
     // a whole day on the demo school
     void aDayAtTheDeskAgreesEverywhere();
+
+    // a lost connection and receipts left open
+    void aDroppedConnectionComesBackForTheNextPayment_data();
+    void aDroppedConnectionComesBackForTheNextPayment();
+    void receiptsLeftWithoutLinesAreClosedWhenTheWindowOpens();
 };
 
 // A desk of the several-desks test, run as a process of its own: it pays, says

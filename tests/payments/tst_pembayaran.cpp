@@ -425,7 +425,7 @@ void TestPayments::failedReadLeavesTheWindowAsItWas()
     QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("1001"));
     QCOMPARE(desk.ui.Text(QStringLiteral("LTunggakan")), QStringLiteral("Rp  500.000"));
 
-    QSqlDatabase::database(world.Dm().ConnectionName(), false).close();
+    world.TakeDatabaseAway();
     desk.window.ENoInduk->clear();
     QTest::keyClicks(desk.window.ENoInduk, QStringLiteral("1002"));
     QTest::keyClick(desk.window.ENoInduk, Qt::Key_Return);

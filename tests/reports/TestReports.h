@@ -26,6 +26,9 @@ private slots:
     void lapPembayaranFiltersThePayments_data();
     void lapPembayaranFiltersThePayments();
     void lapPembayaranReprintsTheClickedReceipt();
+    void lapPembayaranPrintsNoReceiptWithoutLines();
+    void aClickOnAnEmptyListSaysSo_data();
+    void aClickOnAnEmptyListSaysSo();
     void lapPembayaranShowsAFailedReadAndKeepsTheList_data();
     void lapPembayaranShowsAFailedReadAndKeepsTheList();
 

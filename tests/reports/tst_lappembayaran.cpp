@@ -189,11 +189,33 @@ void TestReports::lapPembayaranShowsAFailedReadAndKeepsTheList()
     const QStringList before = Receipts(ui);
     QCOMPARE(before.size(), 6);
 
-    world.Dm().Koneksi().close();
+    world.TakeDatabaseAway();
     ui.Run(steps);
     QCOMPARE(ShownWithKinds(world.dialogs).size(), 1);
     QCOMPARE(world.dialogs.shown.first().kind, QStringLiteral("error"));
     QCOMPARE(world.dialogs.reportsShown, 0);
     QCOMPARE(Receipts(ui), before);
     QCOMPARE(ui.Text(QStringLiteral("lbjml")), QStringLiteral("Jumlah Data : 6"));
+}
+
+// Its lines were cancelled at another desk after the click: nothing that looks like a receipt comes out.
+void TestReports::lapPembayaranPrintsNoReceiptWithoutLines()
+{
+    TestWorld world;
+    TDMReport reports;
+    PaymentsOfThreeDays(world);
+    TFrmLapPembayaran window;
+    ShowActive(&window);
+    Driver ui(&window, world.dialogs, QStringLiteral("GridPembayaran"));
+    window.DTMulai->setDate(QDate(2026, 12, 10));
+    ui.Click(QStringLiteral("BtnRefresh"));
+    bool printed = false;
+    world.dialogs.onReport = [&printed](const PreparedReport &) { printed = true; };
+    ui.PickRow({"Budi", "10/12/2026"});
+    QCOMPARE(window.ReprintReceiptNo, QStringLiteral("R1"));
+
+    world.Exec(QStringLiteral("UPDATE tblbilling SET FakturBayar = '' WHERE FakturBayar = 'R1'"));
+    ui.Click(QStringLiteral("BtnStruk"));
+    QCOMPARE(ShownWithKinds(world.dialogs), QStringList{QStringLiteral("message: Data Kosong")});
+    QVERIFY(!printed);
 }

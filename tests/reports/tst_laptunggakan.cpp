@@ -257,7 +257,7 @@ void TestReports::lapTunggakanShowsAFailedReadAndKeepsTheList()
     const QStringList before = Listed(ui);
     QCOMPARE(before.size(), 5);
 
-    world.Dm().Koneksi().close();
+    world.TakeDatabaseAway();
     for (const QString &step : steps) {
         if (step.startsWith(QLatin1String("RB")))
             ui.Find<QRadioButton>(step)->click();

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -134,6 +135,41 @@ void TestWorld::UseBusyTimeout(int milliseconds)
     dm_->BusyTimeoutMs = milliseconds;
     if (!dm_->ConnectDatabase(DatabasePath()))
         throw DatabaseError(QStringLiteral("test database did not open"));
+}
+
+void TestWorld::TakeDatabaseAway()
+{
+    Connections::SetReopen(dm_->ConnectionName(), [] { return false; });
+    dm_->Koneksi().close();
+}
+
+void TestWorld::DropDeskConnection()
+{
+    QSqlDatabase desk = dm_->Koneksi();
+    if (!Dialect::IsPostgres(desk)) {
+        desk.close();
+        return;
+    }
+    const QString name = QStringLiteral("terminator-") + Ids::NewId();
+    {
+        QSqlQuery pid(desk);
+        if (!pid.exec(QStringLiteral("SELECT pg_backend_pid()")) || !pid.next())
+            throw DatabaseError(QStringLiteral("the desk's session could not be found"));
+        QSqlDatabase other = DatabaseLocation::Prepare(name, location_, 5000);
+        if (!other.open())
+            throw DatabaseError(QStringLiteral("the terminating connection did not open"));
+        QSqlQuery end(other);
+        end.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
+        end.bindValue(0, pid.value(0));
+        if (!end.exec())
+            throw DatabaseError(QStringLiteral("the desk's session was not ended"));
+        QSqlQuery gone(other);
+        gone.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"));
+        gone.bindValue(0, pid.value(0));
+        for (int tries = 0; tries < 100 && gone.exec() && gone.next() && gone.value(0).toInt() > 0; ++tries)
+            QThread::msleep(20);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // On the server the other desk locks every table against writing; reading stays possible, as on SQLite.

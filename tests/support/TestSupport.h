@@ -52,6 +52,15 @@ public:
     // this sets to one in the world's temporary folder (and clears at the end).
     QString TemplateFolder();
 
+    // Ends the data module's connection under it, as a server restart or a lost file
+    // would: on the server another connection terminates the desk's session; on
+    // SQLite the connection is closed. The data module is not told.
+    void DropDeskConnection();
+
+    // Closes the data module's connection for good: every try to open it again fails,
+    // as when the file or the server is gone.
+    void TakeDatabaseAway();
+
     // Connects the data module again, waiting at most this long for another desk's lock.
     void UseBusyTimeout(int milliseconds);
 
