@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "Dialect.h"
+#include "Log.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -104,6 +105,7 @@ QSqlDatabase DatabaseLocation::Prepare(const QString &connectionName, const QStr
 
 QString DatabaseLocation::ServerOpenFailure(const QString &driverText)
 {
+    qCWarning(lcDatabase).noquote() << "server connection failed:" << driverText.trimmed();
     const QString text = driverText.toLower();
     if (text.contains(QLatin1String("password")) || text.contains(QLatin1String("authentication")))
         return QStringLiteral("Server menolak nama user atau password (periksa file password PostgreSQL).");
@@ -112,6 +114,7 @@ QString DatabaseLocation::ServerOpenFailure(const QString &driverText)
     if (text.contains(QLatin1String("timeout")) || text.contains(QLatin1String("could not connect"))
         || text.contains(QLatin1String("connection refused")) || text.contains(QLatin1String("no such file"))
         || text.contains(QLatin1String("could not translate host")))
-        return QStringLiteral("Server database tidak menjawab: ") + driverText.trimmed();
-    return QStringLiteral("Koneksi ke server gagal: ") + driverText.trimmed();
+        return QStringLiteral("Server database tidak menjawab: periksa alamat dan port server, dan bahwa server "
+                              "dan jaringannya menyala.");
+    return QStringLiteral("Koneksi ke server gagal; keterangannya ada di file log.");
 }

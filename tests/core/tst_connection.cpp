@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSettings>
 #include <QSqlQuery>
@@ -276,6 +277,9 @@ void TestCore::connectRefusesServersThatCannotServe()
     QVERIFY(!world.Dm().ConnectDatabase(location));
     qunsetenv("PGPASSFILE");
     QVERIFY2(world.Dm().ConnectionFailure().startsWith(cause), qPrintable(world.Dm().ConnectionFailure()));
+    // The driver's own words go to the log, not to the user.
+    static const QRegularExpression driverWords(QStringLiteral("QPSQL|FATAL|could not|connection|refused"));
+    QVERIFY2(!world.Dm().ConnectionFailure().contains(driverWords), qPrintable(world.Dm().ConnectionFailure()));
     QVERIFY(clock.elapsed() < 10000);
     QVERIFY(!world.Dm().Connected());
     QVERIFY(CurrentDatabasePath.isEmpty());
