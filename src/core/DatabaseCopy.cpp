@@ -134,6 +134,15 @@ void Connect(TDM &dm, const QString &location, const QString &role)
         throw DatabaseError(QStringLiteral("Database %1 tidak bisa dibuka: ").arg(role) + dm.ConnectionFailure());
 }
 
+// A server plans its statements by statistics, which rows copied in lack until
+// its next automatic analysis: without them a billing run on a fresh copy takes
+// several times as long. Gathered at once.
+void GatherStatistics(QSqlDatabase &db)
+{
+    if (Dialect::IsPostgres(db))
+        Run(db, QStringLiteral("ANALYZE"));
+}
+
 }  // namespace
 
 void DatabaseCopy::Copy(const QString &from, const QString &to)
@@ -147,6 +156,12 @@ void DatabaseCopy::Copy(const QString &from, const QString &to)
             CopyTable(sourceDb, target, table);
         CheckSame(sourceDb, target);
     });
+    if (DatabaseLocation::IsServer(to)) {
+        TDM copy;
+        Connect(copy, to, QStringLiteral("tujuan"));
+        QSqlDatabase copyDb = copy.Koneksi();
+        GatherStatistics(copyDb);
+    }
 }
 
 // The audit table refuses to lose rows, by triggers; a restore is the one place where
@@ -173,4 +188,5 @@ void DatabaseCopy::ReplaceServerContents(const QString &from, const QString &to)
         Run(targetDb, QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table));
     CheckSame(sourceDb, targetDb);
     transaction.Commit();
+    GatherStatistics(targetDb);
 }

@@ -324,6 +324,14 @@ void TestApp::copiesADatabaseThereAndBack()
     QVERIFY(original.contains(QStringLiteral("login 1")));
     QCOMPARE(Contents(there), original);
     QCOMPARE(Contents(back), original);
+    if (TestWorld::OnServer()) {
+        // The server plans with statistics of the copied rows at once, not after its next automatic analysis.
+        TDM dm;
+        QVERIFY(dm.ConnectDatabase(there));
+        QCOMPARE(Count(dm, QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables"
+                                          " WHERE relname = 'tblbilling' AND last_analyze IS NOT NULL")),
+                 1);
+    }
 }
 
 void TestApp::copyRefusesAndChangesNothing_data()
