@@ -3,6 +3,7 @@
 // What the benchmarks share: generated keys and numbers, statements run bare, and
 // dialogs that say yes, for runs through a window.
 
+#include "BenchKeys.h"
 #include "DatabaseError.h"
 #include "Dialogs.h"
 #include "UDM.h"
@@ -11,17 +12,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-
-// A key of a generated row: 17 digits like the program's own, without the clock.
-inline QString Key(int kind, qint64 number)
-{
-    return QStringLiteral("%1%2").arg(kind).arg(number, 16, 10, QLatin1Char('0'));
-}
-
-inline QString StudentNo(int student)
-{
-    return QStringLiteral("26%1").arg(student, 5, 10, QLatin1Char('0'));
-}
 
 inline QSqlQuery Prepared(const QSqlDatabase &db, const QString &sql)
 {
