@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
+#include "NameSearch.h"
 #include "StudentNumberTarget.h"
 #include "UDM.h"
 #include "Vocabulary.h"
@@ -109,11 +110,11 @@ void TFrmCariBilling::LoadBillStudents()
     DataSet &q = DM->ABilling2;
     q.Clear();
     q.Add(QStringLiteral("SELECT DISTINCT Nama, Noinduk, kelas FROM Qbilling"));
-    q.Add(QStringLiteral("WHERE Nama LIKE :k AND StatusBilling=:s"));
+    q.Add(QStringLiteral("WHERE StatusBilling=:s") + NameSearch::AndLike(ESearch->text(), QStringLiteral("k")));
     if (oneClass)
         q.Add(QStringLiteral("AND kelas=:kelas"));
     q.Add(QStringLiteral("ORDER BY Nama, Noinduk, kelas"));
-    q.ParamByName(QStringLiteral("k"), QLatin1Char('%') + ESearch->text() + QLatin1Char('%'));
+    q.ParamByName(QStringLiteral("k"), NameSearch::Pattern(ESearch->text()));
     q.ParamByName(QStringLiteral("s"), Bills::Text(Bills::Status::Open));
     if (oneClass)
         q.ParamByName(QStringLiteral("kelas"), CBKelas->currentText());

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
+#include "NameSearch.h"
 #include "UDM.h"
 #include "Vocabulary.h"
 #include "Widgets.h"
@@ -128,7 +129,7 @@ void TFrmLihatBilling::PrepareBills(DataSet &q) const
     q.Add(QStringLiteral("AND idJenisPembayaran=:j"));
     if (month)
         q.Add(QStringLiteral("AND NamaBilling=:nb"));
-    q.Add(QStringLiteral("AND Nama LIKE :nama"));
+    q.Add(NameSearch::AndLike(ECari->text(), QStringLiteral("nama")));
     q.Add(QStringLiteral("AND ") + DeletableBillSql());
     q.Add(QStringLiteral("ORDER BY Nama, Noinduk"));
     q.ParamByName(QStringLiteral("a"), Choices->etahunajaran->text());
@@ -136,7 +137,7 @@ void TFrmLihatBilling::PrepareBills(DataSet &q) const
     q.ParamByName(QStringLiteral("j"), Choices->ItemId());
     if (month)
         q.ParamByName(QStringLiteral("nb"), Bills::Text(*month));
-    q.ParamByName(QStringLiteral("nama"), QLatin1Char('%') + ECari->text() + QLatin1Char('%'));
+    q.ParamByName(QStringLiteral("nama"), NameSearch::Pattern(ECari->text()));
     q.ParamByName(QStringLiteral("s"), Bills::Text(Bills::Status::Open));
 }
 

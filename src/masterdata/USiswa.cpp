@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
+#include "NameSearch.h"
 #include "NewStudent.h"
 #include "Pictures.h"
 #include "StudentDeletion.h"
@@ -246,10 +247,11 @@ void TFrmSiswa::OpenListed(const QString &columns)
     ReadListInto(DM->ASiswa, [this, &columns](DataSet &q) {
         q.Clear();
         q.Add(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Qmutasi"));
-        q.Add(QStringLiteral("WHERE Nama LIKE :k AND idkelas=:kelas AND flagaktif=:aktif"));
+        q.Add(QStringLiteral("WHERE idkelas=:kelas AND flagaktif=:aktif")
+              + NameSearch::AndLike(ESearch->text(), QStringLiteral("k")));
         q.Add(QStringLiteral("AND ") + ActiveYearLookup::PlacementCondition(QStringLiteral("idtahunajaran")));
         q.Add(QStringLiteral("ORDER BY Noinduk, Nama"));
-        q.ParamByName(QStringLiteral("k"), SearchPattern());
+        q.ParamByName(QStringLiteral("k"), NameSearch::Pattern(ESearch->text()));
         q.ParamByName(QStringLiteral("kelas"), SelectedClassId);
         q.ParamByName(QStringLiteral("aktif"), true);
     });

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
+#include "NameSearch.h"
 #include "Vocabulary.h"
 #include "U_ApEdit.h"
 #include "UDM.h"
@@ -206,15 +207,16 @@ void TFrmKoreksi::FormShow()
 // A failed read leaves the list as it was.
 void TFrmKoreksi::LoadPaymentsOfDay()
 {
-    const QString name = QLatin1Char('%') + ESearch->text() + QLatin1Char('%');
+    const QString name = ESearch->text();
     const QDate day = DTBayar->date();
     DataSet &q = DM->APembayaran;
     ReadListInto(q, [&name, &day](DataSet &rows) {
         rows.Clear();
         rows.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM QBilling"));
-        rows.Add(QStringLiteral("WHERE Nama LIKE :k AND tglBayar=:t AND COALESCE(FakturBayar, :kosong) <> :kosong"));
+        rows.Add(QStringLiteral("WHERE tglBayar=:t AND COALESCE(FakturBayar, :kosong) <> :kosong")
+                 + NameSearch::AndLike(name, QStringLiteral("k")));
         rows.Add(QStringLiteral("ORDER BY NoInduk ASC, idBilling"));
-        rows.ParamByName(QStringLiteral("k"), name);
+        rows.ParamByName(QStringLiteral("k"), NameSearch::Pattern(name));
         rows.ParamByName(QStringLiteral("t"), day);
         rows.ParamByName(QStringLiteral("kosong"), QStringLiteral(""));
     });

@@ -158,7 +158,7 @@ void TFrmMutasiIndividu::showEvent(QShowEvent *event)
     shown_ = true;
     try {
         LoadActiveYear();
-        FillPlacedClasses();
+        FillClasses();
         ReadClassId();
         CBJenis->setCurrentIndex(0);
         ResetForm();
@@ -178,15 +178,10 @@ void TFrmMutasiIndividu::LoadActiveYear()
     ActiveYearId = year.id;
 }
 
-void TFrmMutasiIndividu::FillPlacedClasses()
+void TFrmMutasiIndividu::FillClasses()
 {
-    DataSet &q = DM->AKelas;
-    q.Clear();
-    q.Add(QStringLiteral("SELECT DISTINCT kelas FROM Qmutasi"));
-    q.Add(QStringLiteral("ORDER BY kelas"));
-    q.Open();
     const QSignalBlocker quiet(Cbkelas);
-    FillCombo(Cbkelas, q, QStringLiteral("kelas"));
+    FillClassCombo(Cbkelas, DM->AKelas);
 }
 
 void TFrmMutasiIndividu::ReadClassId()

@@ -52,7 +52,7 @@ public:
     QString ClassId;
 
     void LoadActiveYear();
-    void FillPlacedClasses();
+    void FillClasses();
     void ReadClassId();
     void LoadStudents();
     void ShowStudent();

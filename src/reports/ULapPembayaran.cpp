@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
+#include "NameSearch.h"
 #include "Receipt.h"
 #include "ReportWindows.h"
 #include "UDM.h"
@@ -224,7 +225,7 @@ void TFrmLapPembayaran::FillBankFilter()
 
 void TFrmLapPembayaran::FillItemFilter()
 {
-    FillFilter(CBJenis, QStringLiteral("SELECT DISTINCT itemPembayaran FROM Qbilling ORDER BY itemPembayaran"),
+    FillFilter(CBJenis, QStringLiteral("SELECT itemPembayaran FROM tblJenisPembayaran ORDER BY itemPembayaran"),
                QStringLiteral("itemPembayaran"));
 }
 
@@ -238,7 +239,8 @@ void TFrmLapPembayaran::WritePaymentsStatement(DataSet &q) const
     q.Clear();
     q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM Qbilling"));
     q.Add(QStringLiteral(
-        "WHERE tglBayar BETWEEN :mulai AND :akhir AND COALESCE(FakturBayar, '') <> '' AND Nama LIKE :na"));
+        "WHERE tglBayar BETWEEN :mulai AND :akhir AND COALESCE(FakturBayar, '') <> ''")
+          + NameSearch::AndLike(eSearch->text(), QStringLiteral("na")));
     if (choice == Choice::Perkelas)
         q.Add(oneClass ? QStringLiteral("AND kelas = :kelas") : QStringLiteral("AND kelas IS NOT NULL"));
     if (choice == Choice::Tunai)
@@ -257,7 +259,7 @@ void TFrmLapPembayaran::WritePaymentsStatement(DataSet &q) const
         q.Add(QStringLiteral("ORDER BY tglBayar DESC, FakturBayar DESC, idBilling ASC"));
     q.ParamByName(QStringLiteral("mulai"), DTMulai->date());
     q.ParamByName(QStringLiteral("akhir"), DTAkhir->date());
-    q.ParamByName(QStringLiteral("na"), QStringLiteral("%") + eSearch->text() + QStringLiteral("%"));
+    q.ParamByName(QStringLiteral("na"), NameSearch::Pattern(eSearch->text()));
     q.ParamByName(QStringLiteral("kelas"), Cbkelas->currentText());
     q.ParamByName(QStringLiteral("tunai"), Bills::Text(Bills::Channel::Cash));
     q.ParamByName(QStringLiteral("bank"), CBBank->currentText());

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "GridBinding.h"
 #include "HeaderPanel.h"
+#include "NameSearch.h"
 #include "ReportWindows.h"
 #include "UDM.h"
 #include "UDMReport.h"
@@ -216,7 +217,7 @@ void TFrmLapTunggakan::WriteArrearsStatement(DataSet &q, const ArrearsFilter &fi
     const Choice choice = Chosen();
     q.Clear();
     q.Add(QStringLiteral("SELECT ") + Arrears::Columns() + QStringLiteral(" FROM Qbilling"));
-    q.Add(QStringLiteral("WHERE StatusBilling = :SB AND Nama LIKE :nama"));
+    q.Add(QStringLiteral("WHERE StatusBilling = :SB") + NameSearch::AndLike(filter.name, QStringLiteral("nama")));
     if (!filter.student.isEmpty())
         q.Add(QStringLiteral("AND Noinduk = :no"));
     if (choice == Choice::Perkelas)
@@ -234,7 +235,7 @@ void TFrmLapTunggakan::WriteArrearsStatement(DataSet &q, const ArrearsFilter &fi
     else
         q.Add(QStringLiteral("ORDER BY BillingTahunAjaran ASC, kelas ASC, Noinduk ASC, idBilling ASC"));
     q.ParamByName(QStringLiteral("SB"), Bills::Text(Bills::Status::Open));
-    q.ParamByName(QStringLiteral("nama"), QStringLiteral("%") + filter.name + QStringLiteral("%"));
+    q.ParamByName(QStringLiteral("nama"), NameSearch::Pattern(filter.name));
     q.ParamByName(QStringLiteral("no"), filter.student);
     q.ParamByName(QStringLiteral("kelas"), CBKelas->currentText());
     q.ParamByName(QStringLiteral("item"), CBItem->currentText());

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "GridBinding.h"
+#include "NameSearch.h"
 #include "Picks.h"
 #include "Widgets.h"
 
@@ -131,14 +132,14 @@ void TwoListPicker::LoadList(DataSet &list, const QLineEdit *search, bool picked
 // The placements the lists hold; with a search edit, only those whose name it matches.
 QString TwoListPicker::HeldPlacements(const QLineEdit *search) const
 {
-    return search ? QStringLiteral("Nama LIKE :k AND ") + condition_ : condition_;
+    return search ? condition_ + NameSearch::AndLike(search->text(), QStringLiteral("k")) : condition_;
 }
 
 QVariantMap TwoListPicker::HeldParameters(const QLineEdit *search) const
 {
     QVariantMap parameters = parameters_;
     if (search)
-        parameters.insert(QStringLiteral("k"), QString(QLatin1Char('%') + search->text() + QLatin1Char('%')));
+        parameters.insert(QStringLiteral("k"), NameSearch::Pattern(search->text()));
     return parameters;
 }
 
