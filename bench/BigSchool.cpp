@@ -42,10 +42,10 @@ const QString CashierName = QStringLiteral("Bendahara Sekolah");
 const QString BankName = QStringLiteral("BANK BJB");
 
 const char *const GradeNames[Grades] = {"VII", "VIII", "IX"};
-const char *const FirstNames[] = {"Adi",   "Budi",  "Citra", "Dewi",  "Eka",   "Fajar", "Gita",  "Hadi",
-                                  "Indah", "Joko",  "Kiki",  "Lina",  "Made",  "Nina",  "Oki",   "Putri",
-                                  "Rina",  "Sari",  "Tono",  "Umar",  "Vina",  "Wawan", "Yuni",  "Zaki"};
-const char *const LastNames[] = {"Pratama", "Saputra",  "Lestari", "Wijaya",   "Hidayat", "Kusuma",
+const char *const FirstNames[] = {"Adi",   "Budi", "Citra", "Dewi", "Eka",  "Fajar", "Gita", "Hadi",
+                                  "Indah", "Joko", "Kiki",  "Lina", "Made", "Nina",  "Oki",  "Putri",
+                                  "Rina",  "Sari", "Tono",  "Umar", "Vina", "Wawan", "Yuni", "Zaki"};
+const char *const LastNames[] = {"Pratama", "Saputra",   "Lestari",  "Wijaya",  "Hidayat", "Kusuma",
                                  "Nugroho", "Rahmawati", "Setiawan", "Permana", "Suryani", "Gunawan"};
 const char *const Places[] = {"Bandung", "Cimahi", "Garut", "Sumedang", "Tasikmalaya", "Bogor"};
 
@@ -55,8 +55,8 @@ struct Item
     Kind kind;
     QString name;
     Money amount;
-    int grade;  // the only grade billed, or -1 for every grade
-    QVector<QVariant> monthNames = {};    // of a monthly item's bills, July first
+    int grade;                          // the only grade billed, or -1 for every grade
+    QVector<QVariant> monthNames = {};  // of a monthly item's bills, July first
     QVector<QVariant> monthRemarks = {};
 };
 
@@ -104,8 +104,9 @@ private:
     {
         const QString one = QLatin1Char('(') + QStringList(columns_.size(), QStringLiteral("?")).join(QLatin1Char(','))
                             + QLatin1Char(')');
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                .arg(table_, columns_.join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(',')));
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(table_, columns_.join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(',')));
         QSqlQuery query(db_);
         if (!query.prepare(sql))
             throw DatabaseError(query.lastError().text());
@@ -173,10 +174,7 @@ public:
 private:
     static int StartYear(int year, int years) { return LastStartYear - (years - 1) + year; }
     int StartYear(int year) const { return StartYear(year, years_); }
-    QString YearText(int year) const
-    {
-        return QStringLiteral("%1/%2").arg(StartYear(year)).arg(StartYear(year) + 1);
-    }
+    QString YearText(int year) const { return QStringLiteral("%1/%2").arg(StartYear(year)).arg(StartYear(year) + 1); }
     static QString YearId(int year, int semester) { return Key(1, 2 * year + semester); }
     static QString ClassId(int grade, int letter) { return Key(2, grade * ClassesPerGrade + letter); }
     QDate DayOfMonth(int year, int schoolMonth, int day) const
@@ -184,11 +182,7 @@ private:
         return QDate(StartYear(year) + (schoolMonth >= 6 ? 1 : 0), (schoolMonth + 6) % 12 + 1, day);
     }
     bool Chance(int percent) { return int(random_.bounded(100)) < percent; }
-    template<typename T, int N>
-    const char *Pick(const T (&list)[N])
-    {
-        return list[random_.bounded(N)];
-    }
+    template <typename T, int N> const char *Pick(const T (&list)[N]) { return list[random_.bounded(N)]; }
 
     void AddBank()
     {
@@ -279,8 +273,8 @@ private:
             for (int i = 0; i < size; ++i, ++number) {
                 const QString noInduk = StudentNo(number);
                 const QString first = QLatin1String(Pick(FirstNames));
-                students.Add({noInduk, QStringLiteral("00%1").arg(10000000 + number * 37), first + QLatin1Char(' ')
-                                  + QLatin1String(Pick(LastNames)),
+                students.Add({noInduk, QStringLiteral("00%1").arg(10000000 + number * 37),
+                              first + QLatin1Char(' ') + QLatin1String(Pick(LastNames)),
                               QLatin1String(number % 2 ? "P" : "L"), QLatin1String(Pick(Places)),
                               QDate(StartYear(c - 2) - 13, 1 + number % 12, 1 + number % 28), QStringLiteral("Islam"),
                               QStringLiteral("Jl. Melati No. %1, Bandung").arg(number % 300 + 1),
@@ -292,9 +286,9 @@ private:
                         continue;
                     const bool active = !graduated && year == years_ - 1;
                     placements.append({Key(4, placements.size()), year, g});
-                    placementRows.append({placements.last().id, noInduk, ClassId(g, i % ClassesPerGrade), YearId(year, 0),
-                              QDate(StartYear(year), 7, 15),
-                              QLatin1String(g == 0 ? "Siswa Baru" : "Naik Kelas"), active});
+                    placementRows.append({placements.last().id, noInduk, ClassId(g, i % ClassesPerGrade),
+                                          YearId(year, 0), QDate(StartYear(year), 7, 15),
+                                          QLatin1String(g == 0 ? "Siswa Baru" : "Naik Kelas"), active});
                 }
             }
         }
@@ -351,13 +345,40 @@ private:
 
     QVariantList OpenBill(const Placement &placement, const Item &item, const QVariant &name, const QVariant &remark)
     {
-        return {Key(5, billNo_++), item.id, placement.id, name, remark, item.amount, QVariant(), QVariant(),
-                billDays_.at(placement.year), QVariant(), zero_, yearTexts_.at(placement.year), zero_, open_,
-                QVariant(), QVariant(), QVariant(), QVariant()};
+        return {Key(5, billNo_++),
+                item.id,
+                placement.id,
+                name,
+                remark,
+                item.amount,
+                QVariant(),
+                QVariant(),
+                billDays_.at(placement.year),
+                QVariant(),
+                zero_,
+                yearTexts_.at(placement.year),
+                zero_,
+                open_,
+                QVariant(),
+                QVariant(),
+                QVariant(),
+                QVariant()};
     }
 
-    enum Column { LamaAngsuran = 6, AngsuranKe, TglBilling, TglBayar, JumlahBayar, Tahun, Diskon, StatusBilling,
-                  AddBy, DateAdd, Via, Faktur };
+    enum Column {
+        LamaAngsuran = 6,
+        AngsuranKe,
+        TglBilling,
+        TglBayar,
+        JumlahBayar,
+        Tahun,
+        Diskon,
+        StatusBilling,
+        AddBy,
+        DateAdd,
+        Via,
+        Faktur
+    };
 
     void MarkPaid(QVariantList &bill, const Receipt &receipt, Money paid, Money discount) const
     {

@@ -27,7 +27,8 @@ qint64 CountOf(const QSqlDatabase &db, const QString &table)
 
 void Grow(const QString &location, int students, int years, QTextStream &out)
 {
-    Schema::CreateDatabase(location, {QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("Administrator")});
+    Schema::CreateDatabase(location,
+                           {QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("Administrator")});
     QSqlDatabase db = DatabaseLocation::Prepare(Connection, location, 5000);
     if (!db.open())
         throw DatabaseError(db.lastError().text());

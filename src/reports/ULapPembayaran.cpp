@@ -238,8 +238,7 @@ void TFrmLapPembayaran::WritePaymentsStatement(DataSet &q) const
     const bool oneItem = CBJenis->currentIndex() > 0;
     q.Clear();
     q.Add(QStringLiteral("SELECT ") + ViewColumns::Qbilling() + QStringLiteral(" FROM Qbilling"));
-    q.Add(QStringLiteral(
-        "WHERE tglBayar BETWEEN :mulai AND :akhir AND COALESCE(FakturBayar, '') <> ''")
+    q.Add(QStringLiteral("WHERE tglBayar BETWEEN :mulai AND :akhir AND COALESCE(FakturBayar, '') <> ''")
           + NameSearch::AndLike(eSearch->text(), QStringLiteral("na")));
     if (choice == Choice::Perkelas)
         q.Add(oneClass ? QStringLiteral("AND kelas = :kelas") : QStringLiteral("AND kelas IS NOT NULL"));

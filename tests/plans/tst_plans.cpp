@@ -12,6 +12,7 @@
 #include "ULapPembayaran.h"
 #include "ULihatBilling.h"
 #include "UPembayaranSiswa.h"
+#include "Vocabulary.h"
 
 #include <QDateEdit>
 #include <QJsonArray>
@@ -117,10 +118,52 @@ class TestPlans : public QObject
 private slots:
     void initTestCase()
     {
-        if (!TestWorld::OnServer())
-            QSKIP("Plans are the server's: this runs on PostgreSQL only.");
         world_ = std::make_unique<TestWorld>();
         BigSchool::Grow(world_->Dm().Koneksi(), 600, 3);
+    }
+
+    // Each statement counts the rows that break one of the ledger's rules.
+    void grownSchoolKeepsTheLedgersRules_data()
+    {
+        QTest::addColumn<QString>("breaches");
+        QTest::newRow("one active placement at most per student")
+            << "SELECT COUNT(*) FROM (SELECT Noinduk FROM tblmutasi WHERE flagaktif = :ya"
+               " GROUP BY Noinduk HAVING COUNT(*) > 1) m";
+        QTest::newRow("a student who left has no active placement")
+            << "SELECT COUNT(*) FROM tblmutasi m JOIN tblsiswa s ON s.Noinduk = m.Noinduk"
+               " WHERE s.FlagNonAktif = :ya AND m.flagaktif = :ya";
+        QTest::newRow("one active semester") << "SELECT COUNT(*) - 1 FROM tbltahunajaran WHERE Aktif = :ya";
+        QTest::newRow("every receipt on a bill is in the register")
+            << "SELECT COUNT(*) FROM tblbilling b WHERE COALESCE(b.FakturBayar, '') <> ''"
+               " AND NOT EXISTS (SELECT 1 FROM tblfaktur f WHERE f.FakturBayar = b.FakturBayar)";
+        QTest::newRow("a paid bill is paid in full")
+            << "SELECT COUNT(*) FROM tblbilling WHERE StatusBilling = :lunas AND LamaAngsuran IS NULL"
+               " AND jumlahBayar + Diskon <> BesarPembayaran";
+        QTest::newRow("an open bill carries no payment")
+            << "SELECT COUNT(*) FROM tblbilling WHERE StatusBilling = :belum AND LamaAngsuran IS NULL"
+               " AND (jumlahBayar <> 0 OR COALESCE(FakturBayar, '') <> '' OR tglBayar IS NOT NULL)";
+        QTest::newRow("an installment bill holds what its rows paid")
+            << "SELECT COUNT(*) FROM tblbilling b WHERE b.LamaAngsuran IS NOT NULL AND COALESCE(b.FakturBayar, '') = ''"
+               " AND b.jumlahBayar <> (SELECT COALESCE(SUM(r.jumlahBayar), 0) FROM tblbilling r"
+               " WHERE r.idMutasi = b.idMutasi AND r.idJenisPembayaran = b.idJenisPembayaran"
+               " AND r.NamaBilling = b.NamaBilling AND r.BillingTahunAjaran = b.BillingTahunAjaran"
+               " AND COALESCE(r.FakturBayar, '') <> '')";
+        QTest::newRow("some bills paid, some open")
+            << "SELECT CASE WHEN SUM(CASE WHEN StatusBilling = :lunas THEN 1 ELSE 0 END) BETWEEN COUNT(*) / 2"
+               " AND COUNT(*) * 9 / 10 THEN 0 ELSE 1 END FROM tblbilling";
+    }
+
+    void grownSchoolKeepsTheLedgersRules()
+    {
+        QFETCH(QString, breaches);
+        DataSet q(QStringLiteral("Aturan"));
+        q.SetConnectionName(DM->ConnectionName());
+        q.SetSQL(QStringLiteral("SELECT (%1) AS jumlah").arg(breaches));
+        q.ParamByName(QStringLiteral("ya"), true);
+        q.ParamByName(QStringLiteral("lunas"), Bills::Text(Bills::Status::Paid));
+        q.ParamByName(QStringLiteral("belum"), Bills::Text(Bills::Status::Open));
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("jumlah")).AsInteger(), 0);
     }
 
     void cleanupTestCase() { world_.reset(); }
@@ -135,13 +178,15 @@ private slots:
 
     void listsReadFewBills()
     {
+        if (!TestWorld::OnServer())
+            QSKIP("Plans are the server's: this runs on PostgreSQL only.");
         QFETCH(ListLoad, load);
         DataSet &list = load(*world_);
         QVERIFY2(list.Active() && !list.IsEmpty(), qPrintable(list.SQLText()));
         const QJsonArray plan = PlanOf(list);
         QVERIFY(!plan.isEmpty());
-        const double read = RowsRead(plan.at(0).toObject().value(QStringLiteral("Plan")).toObject(),
-                                     QStringLiteral("tblbilling"));
+        const double read =
+            RowsRead(plan.at(0).toObject().value(QStringLiteral("Plan")).toObject(), QStringLiteral("tblbilling"));
         const double bills = CountOf(QStringLiteral("tblbilling"));
         QVERIFY(bills > 0);
         QVERIFY2(read < bills / 10, qPrintable(QStringLiteral("%1 of %2 bills read:\n%3")
